@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace foundation {
+
+enum class ComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
+
+/// A boxed number that remembers the C type it was made from, so a boolean and the integer 1 stay apart.
+class Number {
+public:
+    /// One-letter type encodings, as the platform's object runtime names C types.
+    enum class Encoding : char {
+        Char = 'c', // also the boolean type
+        UnsignedChar = 'C',
+        Short = 's',
+        UnsignedShort = 'S',
+        Int = 'i',
+        UnsignedInt = 'I',
+        LongLong = 'q',
+        UnsignedLongLong = 'Q',
+        Float = 'f',
+        Double = 'd',
+    };
+
+    Number() : Number(Encoding::Int, std::int64_t{0}) {}
+
+    static Number withBool(bool value);
+    static Number withChar(std::int8_t value);
+    static Number withUnsignedChar(std::uint8_t value);
+    static Number withShort(std::int16_t value);
+    static Number withUnsignedShort(std::uint16_t value);
+    static Number withInt(std::int32_t value);
+    static Number withUnsignedInt(std::uint32_t value);
+    static Number withLongLong(std::int64_t value);
+    static Number withUnsignedLongLong(std::uint64_t value);
+    /// The platform word (64 bits on this host).
+    static Number withInteger(std::int64_t value);
+    static Number withUnsignedInteger(std::uint64_t value);
+    static Number withUnsignedLong(std::uint64_t value) { return withUnsignedInteger(value); }
+    static Number withFloat(float value);
+    static Number withDouble(double value);
+
+    Encoding encoding() const { return encoding_; }
+    /// The encoding as a NUL-terminated one-letter text.
+    const char* objCType() const;
+    bool isFloatingPoint() const { return encoding_ == Encoding::Float || encoding_ == Encoding::Double; }
+    bool isUnsigned() const;
+
+    // Reading at another width converts as C++ does, except that floating values out of range
+    // saturate and NaN reads as 0 instead of being undefined.
+    std::int8_t charValue() const;
+    std::uint8_t unsignedCharValue() const;
+    std::int16_t shortValue() const;
+    std::uint16_t unsignedShortValue() const;
+    std::int32_t intValue() const;
+    std::uint32_t unsignedIntValue() const;
+    std::int64_t longLongValue() const;
+    std::uint64_t unsignedLongLongValue() const;
+    std::int64_t integerValue() const { return longLongValue(); }
+    std::uint64_t unsignedIntegerValue() const { return unsignedLongLongValue(); }
+    std::uint64_t unsignedLongValue() const { return unsignedLongLongValue(); }
+    float floatValue() const;
+    double doubleValue() const;
+    bool boolValue() const;
+
+    /// Decimal text: integers exactly, floating values in their shortest round-trip form.
+    std::string stringValue() const;
+
+    /// Orders by numeric value across storages (an unsigned 2^64-1 is above every signed value).
+    ComparisonResult compare(const Number& other) const;
+    bool operator==(const Number& other) const { return compare(other) == ComparisonResult::Same; }
+
+private:
+    Number(Encoding encoding, std::int64_t value) : encoding_(encoding), signed_(value) {}
+    Number(Encoding encoding, std::uint64_t value) : encoding_(encoding), unsigned_(value) {}
+    Number(Encoding encoding, double value) : encoding_(encoding), floating_(value) {}
+
+    template <typename T> T integerAs() const;
+
+    Encoding encoding_;
+    union {
+        std::int64_t signed_;
+        std::uint64_t unsigned_;
+        double floating_;
+    };
+};
+
+} // namespace foundation

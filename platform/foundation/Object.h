@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/foundation/Number.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace foundation {
+
+class Object;
+
+/// A shared, copy-on-write list of objects: copies are cheap until one side changes.
+class Array {
+public:
+    Array() = default;
+    Array(std::initializer_list<Object> items);
+    explicit Array(std::vector<Object> items);
+
+    std::size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Object& operator[](std::size_t index) const { return (*items_)[index]; }
+    std::vector<Object>::const_iterator begin() const;
+    std::vector<Object>::const_iterator end() const;
+
+    void push_back(Object object);
+    void reserve(std::size_t count);
+    /// Writable access; detaches from other copies first.
+    std::vector<Object>& mutableItems();
+
+    bool operator==(const Array& other) const;
+
+private:
+    std::shared_ptr<std::vector<Object>> items_;
+};
+
+/// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1).
+class Dictionary {
+public:
+    using Entry = std::pair<std::string, Object>;
+
+    Dictionary() = default;
+    Dictionary(std::initializer_list<Entry> entries);
+
+    std::size_t size() const { return storage_ ? storage_->entries.size() : 0; }
+    bool empty() const { return size() == 0; }
+    /// The value under `key`, or nullptr.
+    const Object* find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+
+    /// Sets `key`; an existing key keeps its place and gets the new value.
+    void set(std::string key, Object value);
+    void remove(std::string_view key);
+    void reserve(std::size_t count);
+
+    /// Equal when both hold the same keys with equal values, in any order.
+    bool operator==(const Dictionary& other) const;
+
+private:
+    struct Storage {
+        std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+    Storage& mutableStorage();
+
+    std::shared_ptr<Storage> storage_;
+};
+
+/// Raw bytes.
+using Data = std::vector<std::uint8_t>;
+
+/// A point in time, in seconds since 1970-01-01 00:00 UTC.
+struct Date {
+    double timeIntervalSince1970 = 0;
+    bool operator==(const Date&) const = default;
+};
+
+/// An object of a kind the graph does not model (a view, a date formatter, ...). Readers that expect
+/// only the modelled kinds must treat it as unsupported.
+class OtherObject {
+public:
+    virtual ~OtherObject() = default;
+    virtual std::string className() const = 0;
+};
+
+/// One node of the platform's object graph: null, number, text, list, map, data, date or another kind.
+class Object {
+public:
+    enum class Kind { Null, Number, String, Array, Dictionary, Data, Date, Other };
+
+    Object() = default;
+    Object(std::nullptr_t) {}
+    Object(Number number) : value_(number) {}
+    Object(std::string text) : value_(std::make_shared<const std::string>(std::move(text))) {}
+    Object(const char* text) : Object(std::string(text)) {}
+    Object(std::string_view text) : Object(std::string(text)) {}
+    Object(Array array) : value_(std::move(array)) {}
+    Object(Dictionary dictionary) : value_(std::move(dictionary)) {}
+    Object(Data data) : value_(std::make_shared<const Data>(std::move(data))) {}
+    Object(Date date) : value_(date) {}
+    Object(std::shared_ptr<const OtherObject> other) : value_(std::move(other)) {}
+
+    static Object null() { return {}; }
+
+    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+
+    // Typed views: nullptr when the object is of another kind.
+    const Number* number() const { return std::get_if<Number>(&value_); }
+    const std::string* string() const;
+    const Array* array() const { return std::get_if<Array>(&value_); }
+    const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
+    const Data* data() const;
+    const Date* date() const { return std::get_if<Date>(&value_); }
+    const OtherObject* other() const;
+
+    /// Deep equality; numbers compare by value.
+    bool operator==(const Object& other) const;
+
+private:
+    std::variant<std::monostate, Number, std::shared_ptr<const std::string>, Array, Dictionary,
+                 std::shared_ptr<const Data>, Date, std::shared_ptr<const OtherObject>>
+        value_;
+};
+
+} // namespace foundation
