@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -23,9 +22,10 @@ public:
     Array(std::initializer_list<Object> items);
     explicit Array(std::vector<Object> items);
 
-    std::size_t size() const { return items_ ? items_->size() : 0; }
+    // Defined below Object: clang instantiates the vector's members here, where Object is still incomplete.
+    std::size_t size() const;
     bool empty() const { return size() == 0; }
-    const Object& operator[](std::size_t index) const { return (*items_)[index]; }
+    const Object& operator[](std::size_t index) const;
     std::vector<Object>::const_iterator begin() const;
     std::vector<Object>::const_iterator end() const;
 
@@ -40,15 +40,18 @@ private:
     std::shared_ptr<std::vector<Object>> items_;
 };
 
-/// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1).
+/// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1):
+/// small maps by a scan of their few entries, larger ones through a hash index.
 class Dictionary {
 public:
     using Entry = std::pair<std::string, Object>;
 
     Dictionary() = default;
     Dictionary(std::initializer_list<Entry> entries);
+    /// Takes the entries over in their order; a repeated key keeps its first place and the last value.
+    explicit Dictionary(std::vector<Entry> entries);
 
-    std::size_t size() const { return storage_ ? storage_->entries.size() : 0; }
+    std::size_t size() const;
     bool empty() const { return size() == 0; }
     /// The value under `key`, or nullptr.
     const Object* find(std::string_view key) const;
@@ -65,10 +68,20 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
+    // Up to this many entries a scan beats hashing, and most maps (a record from JSON) stay below it.
+    static constexpr std::size_t kScannedSize = 16;
+
     struct Storage {
         std::vector<Entry> entries;
-        std::unordered_map<std::string, std::size_t> index;
+        // Open addressing over entry positions + 1 (0 = free slot); empty while the map is scanned. Built
+        // by the writer as the map grows, so concurrent readers of a shared map never build it.
+        std::vector<std::size_t> slots;
     };
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+    std::size_t position(std::string_view key) const;
+    static bool hasRepeatedKey(const std::vector<Entry>& entries);
+    static bool rebuildIndex(Storage& storage);
+    static bool indexEntry(Storage& storage, std::size_t position);
     Storage& mutableStorage();
 
     std::shared_ptr<Storage> storage_;
@@ -99,9 +112,9 @@ public:
     Object() = default;
     Object(std::nullptr_t) {}
     Object(Number number) : value_(number) {}
-    Object(std::string text) : value_(std::make_shared<const std::string>(std::move(text))) {}
+    Object(std::string text) : value_(std::in_place_type<std::string>, std::move(text)) {}
     Object(const char* text) : Object(std::string(text)) {}
-    Object(std::string_view text) : Object(std::string(text)) {}
+    Object(std::string_view text) : value_(std::in_place_type<std::string>, text) {}
     Object(Array array) : value_(std::move(array)) {}
     Object(Dictionary dictionary) : value_(std::move(dictionary)) {}
     Object(Data data) : value_(std::make_shared<const Data>(std::move(data))) {}
@@ -115,7 +128,7 @@ public:
 
     // Typed views: nullptr when the object is of another kind.
     const Number* number() const { return std::get_if<Number>(&value_); }
-    const std::string* string() const;
+    const std::string* string() const { return std::get_if<std::string>(&value_); }
     const Array* array() const { return std::get_if<Array>(&value_); }
     const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
     const Data* data() const;
@@ -126,9 +139,21 @@ public:
     bool operator==(const Object& other) const;
 
 private:
-    std::variant<std::monostate, Number, std::shared_ptr<const std::string>, Array, Dictionary,
-                 std::shared_ptr<const Data>, Date, std::shared_ptr<const OtherObject>>
+    // Texts are held in place: one allocation at most (none for short ones) instead of a shared block plus
+    // the text's buffer, which is what reading large JSON documents spends its time on.
+    std::variant<std::monostate, Number, std::string, Array, Dictionary, std::shared_ptr<const Data>, Date,
+                 std::shared_ptr<const OtherObject>>
         value_;
 };
+
+inline std::size_t Array::size() const {
+    return items_ ? items_->size() : 0;
+}
+inline const Object& Array::operator[](std::size_t index) const {
+    return (*items_)[index];
+}
+inline std::size_t Dictionary::size() const {
+    return storage_ ? storage_->entries.size() : 0;
+}
 
 } // namespace foundation

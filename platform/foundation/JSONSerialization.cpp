@@ -1,0 +1,363 @@
+#include "platform/foundation/JSONSerialization.h"
+
+#include "platform/foundation/JSONTextReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <simdjson.h>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace foundation {
+
+namespace {
+
+// The usual code for "the data couldn't be read/written because it isn't in the correct format".
+constexpr std::int64_t kPropertyListReadCorruptError = 3840;
+
+// Documents above this size get a parser of their own, so the reused one never pins a huge buffer.
+constexpr std::size_t kReusedParserCapacity = 16 * 1024 * 1024;
+
+ErrorPtr readError(std::size_t offset, const std::string& reason) {
+    return Error::make(kCocoaErrorDomain, kPropertyListReadCorruptError,
+                       "JSON text is not valid at byte " + std::to_string(offset) + ": " + reason + ".");
+}
+
+ErrorPtr writeError(const std::string& reason) {
+    return Error::make(kCocoaErrorDomain, kPropertyListReadCorruptError,
+                       "JSON text cannot be written: " + reason + ".");
+}
+
+std::unique_ptr<simdjson::dom::parser> makeParser() {
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    // The fast parser's own depth limit is ours, so it never accepts what the slow path refuses.
+    if (parser->allocate(0, kJSONMaxNestingDepth) != simdjson::SUCCESS)
+        return nullptr;
+    return parser;
+}
+
+simdjson::dom::parser* reusedParser() {
+    thread_local std::unique_ptr<simdjson::dom::parser> parser = makeParser();
+    return parser.get();
+}
+
+// Builds the node of `element` in place through `place`, which constructs an Object from its one argument
+// where the node belongs (a list's slot, a map's entry), so no node is moved after it is made.
+template <typename Place> void placeElement(simdjson::dom::element element, Place&& place) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        simdjson::dom::array array = element.get_array().value_unsafe();
+        std::vector<Object> items;
+        items.reserve(array.size());
+        for (simdjson::dom::element item : array)
+            placeElement(
+                item, [&items](auto&& value) { items.emplace_back(std::forward<decltype(value)>(value)); });
+        place(Array(std::move(items)));
+        return;
+    }
+    case Type::OBJECT: {
+        simdjson::dom::object object = element.get_object().value_unsafe();
+        std::vector<Dictionary::Entry> entries;
+        entries.reserve(object.size());
+        for (simdjson::dom::key_value_pair field : object) {
+            placeElement(field.value, [&entries, &field](auto&& value) {
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                     std::forward_as_tuple(std::forward<decltype(value)>(value)));
+            });
+        }
+        place(Dictionary(std::move(entries)));
+        return;
+    }
+    case Type::INT64:
+        place(Number::withLongLong(element.get_int64().value_unsafe()));
+        return;
+    case Type::UINT64:
+        place(Number::withUnsignedLongLong(element.get_uint64().value_unsafe()));
+        return;
+    case Type::DOUBLE:
+        place(Number::withDouble(element.get_double().value_unsafe()));
+        return;
+    case Type::STRING:
+        place(element.get_string().value_unsafe());
+        return;
+    case Type::BOOL:
+        place(Number::withBool(element.get_bool().value_unsafe()));
+        return;
+    case Type::NULL_VALUE:
+        place(nullptr);
+        return;
+    }
+}
+
+Object objectFromElement(simdjson::dom::element element) {
+    std::optional<Object> object;
+    placeElement(element, [&object](auto&& value) { object.emplace(std::forward<decltype(value)>(value)); });
+    return std::move(*object);
+}
+
+std::optional<Object> readFast(std::string_view text) {
+    // An empty span may carry a null pointer, which the parser must not see; the strict reader explains it.
+    if (text.empty())
+        return std::nullopt;
+    std::unique_ptr<simdjson::dom::parser> ownParser;
+    simdjson::dom::parser* parser = nullptr;
+    if (text.size() <= kReusedParserCapacity) {
+        parser = reusedParser();
+    } else {
+        ownParser = makeParser();
+        parser = ownParser.get();
+    }
+    if (!parser)
+        return std::nullopt;
+    simdjson::dom::element root;
+    if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return objectFromElement(root);
+}
+
+std::size_t firstNonWhiteSpace(std::string_view text) {
+    std::size_t offset = text.find_first_not_of(" \t\r\n");
+    return offset == std::string_view::npos ? 0 : offset;
+}
+
+bool isContainer(const Object& object) {
+    return object.kind() == Object::Kind::Array || object.kind() == Object::Kind::Dictionary;
+}
+
+bool isBool(const Number& number) {
+    return number.encoding() == Number::Encoding::Char &&
+           (number.charValue() == 0 || number.charValue() == 1);
+}
+
+/// Writes the object graph as JSON text, refusing what JSON cannot hold.
+class JSONTextWriter {
+public:
+    explicit JSONTextWriter(unsigned options)
+        : pretty_(options & JSONWritingOptions::PrettyPrinted),
+          sorted_(options & JSONWritingOptions::SortedKeys) {}
+
+    bool write(const Object& object) { return writeValue(object, 0); }
+    Data& output() { return out_; }
+    const std::string& errorReason() const { return errorReason_; }
+
+private:
+    bool fail(std::string reason) {
+        errorReason_ = std::move(reason);
+        return false;
+    }
+
+    void append(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
+    void append(char c) { out_.push_back(static_cast<std::uint8_t>(c)); }
+
+    void newLine(std::size_t depth) {
+        if (!pretty_)
+            return;
+        append('\n');
+        out_.insert(out_.end(), depth * 2, static_cast<std::uint8_t>(' '));
+    }
+
+    bool writeValue(const Object& object, std::size_t depth) {
+        switch (object.kind()) {
+        case Object::Kind::Null:
+            append("null");
+            return true;
+        case Object::Kind::Number:
+            return writeNumber(*object.number());
+        case Object::Kind::String:
+            return writeText(*object.string());
+        case Object::Kind::Array:
+            return writeArray(*object.array(), depth + 1);
+        case Object::Kind::Dictionary:
+            return writeDictionary(*object.dictionary(), depth + 1);
+        case Object::Kind::Data:
+            return fail("a data object has no JSON form");
+        case Object::Kind::Date:
+            return fail("a date has no JSON form");
+        case Object::Kind::Other:
+            return fail("an object of class " + object.other()->className() + " has no JSON form");
+        }
+        return fail("unknown object kind");
+    }
+
+    bool writeNumber(const Number& number) {
+        if (isBool(number)) {
+            append(number.boolValue() ? "true" : "false");
+            return true;
+        }
+        if (number.isFloatingPoint() && !std::isfinite(number.doubleValue()))
+            return fail("NaN and infinite numbers have no JSON form");
+        append(number.stringValue());
+        return true;
+    }
+
+    bool writeText(std::string_view text) {
+        if (!simdjson::validate_utf8(text.data(), text.size()))
+            return fail("a text is not valid UTF-8");
+        static constexpr char kHex[] = "0123456789abcdef";
+        append('"');
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            append(text.substr(run, i - run));
+            run = i + 1;
+            switch (c) {
+            case '"':
+                append("\\\"");
+                break;
+            case '\\':
+                append("\\\\");
+                break;
+            case '\b':
+                append("\\b");
+                break;
+            case '\f':
+                append("\\f");
+                break;
+            case '\n':
+                append("\\n");
+                break;
+            case '\r':
+                append("\\r");
+                break;
+            case '\t':
+                append("\\t");
+                break;
+            default:
+                append("\\u00");
+                append(kHex[c >> 4]);
+                append(kHex[c & 0xF]);
+            }
+        }
+        append(text.substr(run));
+        append('"');
+        return true;
+    }
+
+    bool checkDepth(std::size_t depth) {
+        if (depth > kJSONMaxNestingDepth)
+            return fail("lists and maps nest deeper than " + std::to_string(kJSONMaxNestingDepth) +
+                        " levels");
+        return true;
+    }
+
+    bool writeArray(const Array& array, std::size_t depth) {
+        if (!checkDepth(depth))
+            return false;
+        if (array.empty()) {
+            append("[]");
+            return true;
+        }
+        append('[');
+        bool first = true;
+        for (const Object& item : array) {
+            if (!first)
+                append(',');
+            first = false;
+            newLine(depth);
+            if (!writeValue(item, depth))
+                return false;
+        }
+        newLine(depth - 1);
+        append(']');
+        return true;
+    }
+
+    bool writeDictionary(const Dictionary& dictionary, std::size_t depth) {
+        if (!checkDepth(depth))
+            return false;
+        if (dictionary.empty()) {
+            append("{}");
+            return true;
+        }
+        std::vector<const Dictionary::Entry*> entries;
+        entries.reserve(dictionary.size());
+        for (const Dictionary::Entry& entry : dictionary)
+            entries.push_back(&entry);
+        if (sorted_)
+            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        append('{');
+        bool first = true;
+        for (const Dictionary::Entry* entry : entries) {
+            if (!first)
+                append(',');
+            first = false;
+            newLine(depth);
+            if (!writeText(entry->first))
+                return false;
+            append(pretty_ ? " : " : ":");
+            if (!writeValue(entry->second, depth))
+                return false;
+        }
+        newLine(depth - 1);
+        append('}');
+        return true;
+    }
+
+    bool pretty_;
+    bool sorted_;
+    Data out_;
+    std::string errorReason_;
+};
+
+} // namespace
+
+std::optional<Object> JSONSerialization::JSONObjectWithData(std::span<const std::uint8_t> data,
+                                                            unsigned options, ErrorPtr* error) {
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::optional<Object> object = readFast(text);
+    if (!object) {
+        // The slow reader accepts integers too wide for 64 bits and explains every other refusal.
+        JSONTextReader reader(text);
+        object = reader.read();
+        if (!object) {
+            if (error)
+                *error = readError(reader.errorOffset(), reader.errorReason());
+            return std::nullopt;
+        }
+    }
+    if (!(options & JSONReadingOptions::FragmentsAllowed) && !isContainer(*object)) {
+        if (error)
+            *error = readError(firstNonWhiteSpace(text),
+                               "the top level is not a list or map, and fragments are not allowed");
+        return std::nullopt;
+    }
+    return object;
+}
+
+std::optional<Object> JSONSerialization::JSONObjectWithData(const std::string& text, unsigned options,
+                                                            ErrorPtr* error) {
+    return JSONObjectWithData(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        options, error);
+}
+
+bool JSONSerialization::isValidJSONObject(const Object& object) {
+    if (!isContainer(object))
+        return false;
+    JSONTextWriter writer(0);
+    return writer.write(object);
+}
+
+std::optional<Data> JSONSerialization::dataWithJSONObject(const Object& object, unsigned options,
+                                                          ErrorPtr* error) {
+    if (!(options & JSONWritingOptions::FragmentsAllowed) && !isContainer(object)) {
+        if (error)
+            *error = writeError("the top level is not a list or map, and fragments are not allowed");
+        return std::nullopt;
+    }
+    JSONTextWriter writer(options);
+    if (!writer.write(object)) {
+        if (error)
+            *error = writeError(writer.errorReason());
+        return std::nullopt;
+    }
+    return std::move(writer.output());
+}
+
+} // namespace foundation
