@@ -44,34 +44,20 @@ simdjson::dom::parser* reusedParser() {
     return parser.get();
 }
 
-// Builds the node of `element` in place through `place`, which constructs an Object from its one argument
-// where the node belongs (a list's slot, a map's entry), so no node is moved after it is made.
+Array arrayFromElement(simdjson::dom::array array);
+Dictionary dictionaryFromElement(simdjson::dom::object object);
+
+// Builds the node of `element` through `place`, which constructs an Object from its one argument where the
+// node belongs (a list's slot, a map's entry), so no node is moved after it is made.
 template <typename Place> void placeElement(simdjson::dom::element element, Place&& place) {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
-    case Type::ARRAY: {
-        simdjson::dom::array array = element.get_array().value_unsafe();
-        std::vector<Object> items;
-        items.reserve(array.size());
-        for (simdjson::dom::element item : array)
-            placeElement(
-                item, [&items](auto&& value) { items.emplace_back(std::forward<decltype(value)>(value)); });
-        place(Array(std::move(items)));
+    case Type::ARRAY:
+        place(arrayFromElement(element.get_array().value_unsafe()));
         return;
-    }
-    case Type::OBJECT: {
-        simdjson::dom::object object = element.get_object().value_unsafe();
-        std::vector<Dictionary::Entry> entries;
-        entries.reserve(object.size());
-        for (simdjson::dom::key_value_pair field : object) {
-            placeElement(field.value, [&entries, &field](auto&& value) {
-                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
-                                     std::forward_as_tuple(std::forward<decltype(value)>(value)));
-            });
-        }
-        place(Dictionary(std::move(entries)));
+    case Type::OBJECT:
+        place(dictionaryFromElement(element.get_object().value_unsafe()));
         return;
-    }
     case Type::INT64:
         place(Number::withLongLong(element.get_int64().value_unsafe()));
         return;
@@ -91,6 +77,27 @@ template <typename Place> void placeElement(simdjson::dom::element element, Plac
         place(nullptr);
         return;
     }
+}
+
+Array arrayFromElement(simdjson::dom::array array) {
+    std::vector<Object> items;
+    items.reserve(array.size());
+    for (simdjson::dom::element item : array)
+        placeElement(item,
+                     [&items](auto&& value) { items.emplace_back(std::forward<decltype(value)>(value)); });
+    return Array(std::move(items));
+}
+
+Dictionary dictionaryFromElement(simdjson::dom::object object) {
+    std::vector<Dictionary::Entry> entries;
+    entries.reserve(object.size());
+    for (simdjson::dom::key_value_pair field : object) {
+        placeElement(field.value, [&entries, &field](auto&& value) {
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
+                                 std::forward_as_tuple(std::forward<decltype(value)>(value)));
+        });
+    }
+    return Dictionary(std::move(entries));
 }
 
 Object objectFromElement(simdjson::dom::element element) {

@@ -125,6 +125,16 @@ TEST(JSONSerializationReading, DuplicateKeysKeepTheLastValueAtTheFirstPlace) {
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.begin()->first, "a");
     EXPECT_EQ(map.find("a")->number()->intValue(), 3);
+
+    // A map large enough to be indexed.
+    std::string large = "{";
+    for (int i = 0; i < 20; ++i)
+        large += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    std::optional<Object> indexed = read(large + "\"k5\":\"last\"}");
+    ASSERT_TRUE(indexed);
+    ASSERT_EQ(indexed->dictionary()->size(), 20u);
+    EXPECT_EQ(indexed->dictionary()->begin()[5].first, "k5");
+    EXPECT_EQ(*indexed->dictionary()->find("k5")->string(), "last");
 }
 
 TEST(JSONSerializationReading, AnEmptySpanWithoutStorageIsAnErrorNotACrash) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace foundation;
 
@@ -66,6 +68,43 @@ TEST(ObjectTest, ContainersAreSharedUntilChanged) {
     other.remove("b");
     EXPECT_EQ(other.begin()->first, "a");
     EXPECT_EQ(*other.find("c")->string(), "4");
+}
+
+// Past a handful of entries a map looks keys up through an index, which every change must keep right.
+TEST(ObjectTest, LargeMapsKeepOrderAndFindEveryKeyThroughChanges) {
+    Dictionary map;
+    for (int i = 0; i < 40; ++i)
+        map.set("key" + std::to_string(i), Object(Number::withInt(i)));
+    Dictionary shared = map;
+    map.set("key3", Object("replaced"));
+    map.remove("key0");
+    for (int i = 39; i >= 12; --i)
+        map.remove("key" + std::to_string(i));
+    ASSERT_EQ(map.size(), 11u);
+    EXPECT_EQ(map.begin()->first, "key1");
+    EXPECT_EQ(*map.find("key3")->string(), "replaced");
+    EXPECT_EQ(map.find("key11")->number()->intValue(), 11);
+    EXPECT_FALSE(map.contains("key0"));
+    EXPECT_FALSE(map.contains("key20"));
+    map.set("key0", Object::null());
+    EXPECT_EQ((map.end() - 1)->first, "key0");
+    ASSERT_EQ(shared.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(shared.find("key" + std::to_string(i))->number()->intValue(), i);
+}
+
+TEST(ObjectTest, MapsMadeFromEntriesKeepTheFirstPlaceAndTheLastValueOfARepeatedKey) {
+    for (int count : {3, 30}) {
+        std::vector<Dictionary::Entry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.emplace_back("key" + std::to_string(i), Object(Number::withInt(i)));
+        entries.emplace_back("key1", Object("last"));
+        Dictionary map(std::move(entries));
+        ASSERT_EQ(map.size(), static_cast<std::size_t>(count)) << count;
+        EXPECT_EQ(map.begin()[1].first, "key1");
+        EXPECT_EQ(*map.find("key1")->string(), "last");
+        EXPECT_EQ(map.find("key2")->number()->intValue(), 2);
+    }
 }
 
 TEST(ObjectTest, EqualityIsDeepAndNumbersCompareByValue) {
