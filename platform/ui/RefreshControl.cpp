@@ -1,0 +1,108 @@
+#include "platform/ui/RefreshControl.h"
+
+#include "platform/ui/ScrollView.h"
+
+namespace ui {
+
+namespace {
+
+constexpr float kTitleHeight = 20;
+constexpr float kTitleBottomMargin = 6;
+
+} // namespace
+
+std::shared_ptr<RefreshControl> RefreshControl::create() {
+    return std::make_shared<RefreshControl>();
+}
+
+RefreshControl::RefreshControl() : Control({0, -kHeight, 320, kHeight}) {}
+
+void RefreshControl::setAttributedTitle(std::optional<AttributedString> title) {
+    attributedTitle_ = std::move(title);
+    titleLabel()->setAttributedText(attributedTitle_);
+}
+
+void RefreshControl::setTintColor(const graphics::Color& color) {
+    tintColor_ = color;
+    if (titleLabel_)
+        titleLabel_->setTextColor(color);
+}
+
+std::shared_ptr<Label> RefreshControl::titleLabel() {
+    if (!titleLabel_) {
+        titleLabel_ = Label::create();
+        titleLabel_->setTextAlignment(TextAlignment::Center);
+        titleLabel_->setTextColor(tintColor_);
+        addSubview(titleLabel_);
+        setNeedsLayout();
+    }
+    return titleLabel_;
+}
+
+std::shared_ptr<ScrollView> RefreshControl::scrollView() const {
+    return std::dynamic_pointer_cast<ScrollView>(superview());
+}
+
+void RefreshControl::openSpace(ScrollView& scrollView) {
+    graphics::EdgeInsets insets = scrollView.contentInset();
+    insets.top += kHeight;
+    openedInset_ = kHeight;
+    scrollView.setContentInset(insets);
+}
+
+void RefreshControl::beginRefreshing() {
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    const std::shared_ptr<ScrollView> holder = scrollView();
+    if (!holder)
+        return;
+    const bool restingAtTop = holder->contentOffset().y <= holder->minimumContentOffset().y;
+    openSpace(*holder);
+    if (restingAtTop && !holder->isDragging())
+        holder->setContentOffset({holder->contentOffset().x, holder->minimumContentOffset().y}, true);
+}
+
+void RefreshControl::endRefreshing() {
+    if (!refreshing_)
+        return;
+    refreshing_ = false;
+    const std::shared_ptr<ScrollView> holder = scrollView();
+    if (!holder || openedInset_ == 0)
+        return;
+    graphics::EdgeInsets insets = holder->contentInset();
+    insets.top -= openedInset_;
+    openedInset_ = 0;
+    holder->setContentInset(insets);
+    const graphics::Point offset = holder->contentOffset();
+    const float top = holder->minimumContentOffset().y;
+    if (!holder->isDragging() && offset.y < top)
+        holder->setContentOffset({offset.x, top}, true);
+}
+
+void RefreshControl::scrollViewDidEndDragging(ScrollView& scrollView) {
+    if (refreshing_ || !isEnabled())
+        return;
+    const float pulled = scrollView.minimumContentOffset().y - scrollView.contentOffset().y;
+    if (pulled < kTriggerDistance)
+        return;
+    refreshing_ = true;
+    openSpace(scrollView);
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+}
+
+void RefreshControl::layoutInScrollView(const ScrollView& scrollView) {
+    const graphics::Rect wanted{0, -kHeight, scrollView.bounds().width(), kHeight};
+    if (!(frame() == wanted))
+        setFrame(wanted);
+}
+
+void RefreshControl::layoutSubviews() {
+    if (titleLabel_) {
+        const graphics::Rect area = bounds();
+        titleLabel_->setFrame(
+            {0, area.height() - kTitleHeight - kTitleBottomMargin, area.width(), kTitleHeight});
+    }
+}
+
+} // namespace ui
