@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace media {
+
+/// Stream titles arrive as raw bytes in whatever encoding the station uses.
+struct StreamTitle {
+    /// Valid UTF-8 is kept as it is; anything else is read as Windows-1252, the usual encoding of
+    /// stations that do not send UTF-8. The five bytes Windows-1252 leaves undefined become U+FFFD.
+    static std::string decode(std::string_view bytes);
+    /// Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
+    static bool isValidUTF8(std::string_view bytes);
+};
+
+} // namespace media
