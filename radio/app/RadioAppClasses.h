@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the application's classes visible to the object runtime ("AppDelegate"). Idempotent.
+void registerRadioAppClasses();

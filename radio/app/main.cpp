@@ -1,0 +1,12 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "radio/app/RadioAppClasses.h"
+#include "radio/screens/RadioScreensClasses.h"
+
+int main(int argc, char** argv) {
+    registerRadioAppClasses();
+    registerRadioScreensClasses();
+    // The storyboard's first scene is the first screen; no code makes a window or a root screen.
+    ui::installStoryboardLaunchHook();
+    return ui::ApplicationMain(argc, argv, "", "AppDelegate");
+}
