@@ -1,0 +1,6 @@
+#pragma once
+
+/// The application's one setting as a value.
+struct Setting {
+    bool autoPlay = false;
+};
