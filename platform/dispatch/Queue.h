@@ -30,7 +30,7 @@ QueuePtr mainQueue();
 QueuePtr globalQueue(Priority priority = Priority::Default);
 /// One block at a time, in FIFO order, on the pool.
 QueuePtr makeSerialQueue(std::string label);
-/// True on the thread that runs the main run loop (the first thread to touch it).
+/// True on the thread that runs the main run loop: the process's first thread.
 bool isMainThread();
 /// One-time initialisation.
 void once(std::once_flag& flag, const Block& block);

@@ -65,6 +65,12 @@ RunLoop& RunLoop::main() {
     return *loop;
 }
 
+namespace {
+// Made during static initialisation, on the process's first thread, so that a worker thread that
+// happens to touch the loop first does not become the main thread.
+[[maybe_unused]] const RunLoop& kMainLoopAtStartup = RunLoop::main();
+} // namespace
+
 RunLoop::RunLoop()
     : thread_(std::this_thread::get_id()), defaultWaiter_(std::make_shared<ConditionWaiter>()),
       waiter_(defaultWaiter_) {}
