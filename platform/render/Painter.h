@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/graphics/Layer.h"
+
+#include <cairo.h>
+
+namespace render {
+
+/// Paints a layer tree from its presentation values (what is on screen now, animations applied) with
+/// Cairo. The context's user space is in points; `scale` is the device pixels per point, used for the
+/// offscreen passes (shadows, 3-D transforms). Views' text is drawn through the layers' delegates.
+class Painter {
+public:
+    explicit Painter(float scale = 1);
+
+    /// Paints `layer` and its sublayers; the context's user space is the superlayer's coordinates.
+    void paintLayer(cairo_t* cr, const graphics::Layer& layer) const;
+    /// Paints `layer` as it shows in its own bounds coordinates: its position, anchor and transform are
+    /// left out, its opacity, shadow and everything below it kept.
+    void paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer) const;
+
+    float scale() const { return scale_; }
+
+private:
+    void paintLayerAt(cairo_t* cr, const graphics::Layer& layer, const graphics::LayerProperties& properties,
+                      double time) const;
+    void paintWithEffects(cairo_t* cr, const graphics::Layer& layer,
+                          const graphics::LayerProperties& properties, double time) const;
+    void paintBody(cairo_t* cr, const graphics::Layer& layer, const graphics::LayerProperties& properties,
+                   double time) const;
+    void paintShadow(cairo_t* cr, const graphics::Layer& layer, const graphics::LayerProperties& properties,
+                     double time) const;
+    void paintProjected(cairo_t* cr, const graphics::Layer& layer,
+                        const graphics::LayerProperties& properties, double time) const;
+
+    float scale_;
+};
+
+} // namespace render
