@@ -51,6 +51,9 @@ void awake(const RuntimeObjectPtr& object) {
         view->awakeFromNib();
     else if (auto controller = std::dynamic_pointer_cast<ViewController>(object))
         controller->awakeFromNib();
+    else if (object && object->respondsToSelector("awakeFromNib"))
+        // Other document objects (constraints, transition animators) get their awake call by name.
+        foundation::ClassRegistry::shared().perform(*object, "awakeFromNib", nullptr);
 }
 
 } // namespace

@@ -138,7 +138,10 @@ void registerTestClasses() {
             .property<double>(
                 "duration",
                 [](InstantTransition& transition, double duration) { transition.duration = duration; },
-                [](const InstantTransition& transition) { return transition.duration; });
+                [](const InstantTransition& transition) { return transition.duration; })
+            .method("awakeFromNib", [](InstantTransition& transition, const foundation::RuntimeObjectPtr&) {
+                ++transition.awakenings;
+            });
     });
 }
 

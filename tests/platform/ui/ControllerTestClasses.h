@@ -80,6 +80,7 @@ public:
     double duration = 0.2;
     std::vector<std::string> calls;
     ui::ContextTransitioningPtr lastContext;
+    int awakenings = 0;
 };
 
 /// Registers the classes above (and the platform's) once.

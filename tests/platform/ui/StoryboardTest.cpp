@@ -101,7 +101,9 @@ TEST_F(StoryboardTest, ControllerLevelObjectsAreMadeWiredAndKept) {
     ASSERT_TRUE(done);
     EXPECT_EQ(done->title(), "Done");
     EXPECT_EQ(controller->doneItem.lock(), done);
-    EXPECT_TRUE(controller->helper.lock()) << "the scene keeps its objects alive";
+    auto helper = std::dynamic_pointer_cast<controller_test::InstantTransition>(controller->helper.lock());
+    ASSERT_TRUE(helper) << "the scene keeps its objects alive";
+    EXPECT_EQ(helper->awakenings, 1) << "plain document objects are awoken by name too";
 
     done->sendAction();
     ASSERT_EQ(controller->taps.size(), 1u);
