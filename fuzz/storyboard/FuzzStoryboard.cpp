@@ -27,13 +27,16 @@ void registerFuzzClasses() {
             .property<std::string>(
                 "text", [](FuzzController& controller, const std::string& text) { controller.text = text; },
                 [](const FuzzController& controller) { return controller.text; })
-            .outlet<ui::Label>("label", [](FuzzController& controller,
-                                           const std::shared_ptr<ui::Label>& label) { controller.label = label; })
+            .outlet<ui::Label>("label",
+                               [](FuzzController& controller, const std::shared_ptr<ui::Label>& label) {
+                                   controller.label = label;
+                               })
             .outlet<foundation::RuntimeObject>(
-                "other", [](FuzzController& controller, const foundation::RuntimeObjectPtr& other) {
-                    controller.other = other;
-                })
-            .method("tap:", [](FuzzController& controller, const foundation::RuntimeObjectPtr&) { ++controller.taps; });
+                "other", [](FuzzController& controller,
+                            const foundation::RuntimeObjectPtr& other) { controller.other = other; })
+            .method("tap:", [](FuzzController& controller, const foundation::RuntimeObjectPtr&) {
+                ++controller.taps;
+            });
     });
 }
 

@@ -79,7 +79,8 @@ RuntimeObjectPtr ClassRegistry::create(const std::string& name, ErrorPtr* error)
     return info->factory();
 }
 
-ErrorPtr ClassRegistry::setValueForKey(RuntimeObject& object, const std::string& key, const Object& value) const {
+ErrorPtr ClassRegistry::setValueForKey(RuntimeObject& object, const std::string& key,
+                                       const Object& value) const {
     const ClassInfo* info = classOf(object);
     const PropertyInfo* property = info ? info->findProperty(key) : nullptr;
     if (!property || !property->setValue)
@@ -122,7 +123,8 @@ ErrorPtr ClassRegistry::perform(RuntimeObject& object, const std::string& select
     const ClassInfo* info = classOf(object);
     const Method* method = info ? info->findMethod(selector) : nullptr;
     if (!method || !*method)
-        return runtimeError(kUnknownSelector, "class " + object.className() + " has no action \"" + selector + "\"");
+        return runtimeError(kUnknownSelector,
+                            "class " + object.className() + " has no action \"" + selector + "\"");
     (*method)(object, sender);
     return nullptr;
 }

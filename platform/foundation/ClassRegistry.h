@@ -73,12 +73,14 @@ public:
 
     ErrorPtr setValueForKey(RuntimeObject& object, const std::string& key, const Object& value) const;
     std::optional<Object> valueForKey(const RuntimeObject& object, const std::string& key) const;
-    ErrorPtr setObjectForKey(RuntimeObject& object, const std::string& key, const RuntimeObjectPtr& value) const;
+    ErrorPtr setObjectForKey(RuntimeObject& object, const std::string& key,
+                             const RuntimeObjectPtr& value) const;
     RuntimeObjectPtr objectForKey(const RuntimeObject& object, const std::string& key) const;
 
     bool respondsToSelector(const RuntimeObject& object, const std::string& selector) const;
     /// Calls a registered method; an error when the class has none under that selector.
-    ErrorPtr perform(RuntimeObject& object, const std::string& selector, const RuntimeObjectPtr& sender) const;
+    ErrorPtr perform(RuntimeObject& object, const std::string& selector,
+                     const RuntimeObjectPtr& sender) const;
 
 private:
     ClassRegistry() = default;
@@ -94,11 +96,13 @@ public:
     /// Registers C with a default factory when C is default-constructible.
     ClassBuilder(const std::string& name, const std::string& superclassName)
         : info_(ClassRegistry::shared().registerClass(name, superclassName, typeid(C), defaultFactory())) {}
-    ClassBuilder(const std::string& name, const std::string& superclassName, std::function<RuntimeObjectPtr()> factory)
+    ClassBuilder(const std::string& name, const std::string& superclassName,
+                 std::function<RuntimeObjectPtr()> factory)
         : info_(ClassRegistry::shared().registerClass(name, superclassName, typeid(C), std::move(factory))) {}
 
     /// A value property; also answers to the selector "set<Key>:".
-    template <typename T, typename Set, typename Get> ClassBuilder& property(const std::string& key, Set set, Get get) {
+    template <typename T, typename Set, typename Get>
+    ClassBuilder& property(const std::string& key, Set set, Get get) {
         PropertyInfo property;
         std::string className = info_.name;
         property.setValue = [set, key, className](RuntimeObject& object, const Object& value) -> ErrorPtr {
@@ -119,7 +123,8 @@ public:
     template <typename T, typename Set> ClassBuilder& outlet(const std::string& key, Set set) {
         PropertyInfo property;
         std::string className = info_.name;
-        property.setObject = [set, key, className](RuntimeObject& object, const RuntimeObjectPtr& value) -> ErrorPtr {
+        property.setObject = [set, key, className](RuntimeObject& object,
+                                                   const RuntimeObjectPtr& value) -> ErrorPtr {
             auto typed = std::dynamic_pointer_cast<T>(value);
             if (value && !typed)
                 return wrongValueType(className, key);

@@ -16,7 +16,8 @@ ErrorPtr Error::withUserInfo(std::string domain, std::int64_t code, Dictionary u
 }
 
 std::string Error::localizedDescription() const {
-    if (const Object* description = userInfo_.find(kLocalizedDescriptionKey); description && description->string())
+    if (const Object* description = userInfo_.find(kLocalizedDescriptionKey);
+        description && description->string())
         return *description->string();
     return "The operation couldn't be completed. (" + domain_ + " error " + std::to_string(code_) + ".)";
 }

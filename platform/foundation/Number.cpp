@@ -6,33 +6,69 @@
 
 namespace foundation {
 
-Number Number::withBool(bool value) { return {Encoding::Char, std::int64_t{value ? 1 : 0}}; }
-Number Number::withChar(std::int8_t value) { return {Encoding::Char, std::int64_t{value}}; }
-Number Number::withUnsignedChar(std::uint8_t value) { return {Encoding::UnsignedChar, std::uint64_t{value}}; }
-Number Number::withShort(std::int16_t value) { return {Encoding::Short, std::int64_t{value}}; }
-Number Number::withUnsignedShort(std::uint16_t value) { return {Encoding::UnsignedShort, std::uint64_t{value}}; }
-Number Number::withInt(std::int32_t value) { return {Encoding::Int, std::int64_t{value}}; }
-Number Number::withUnsignedInt(std::uint32_t value) { return {Encoding::UnsignedInt, std::uint64_t{value}}; }
-Number Number::withLongLong(std::int64_t value) { return {Encoding::LongLong, value}; }
-Number Number::withUnsignedLongLong(std::uint64_t value) { return {Encoding::UnsignedLongLong, value}; }
-Number Number::withInteger(std::int64_t value) { return {Encoding::LongLong, value}; }
-Number Number::withUnsignedInteger(std::uint64_t value) { return {Encoding::UnsignedLongLong, value}; }
-Number Number::withFloat(float value) { return {Encoding::Float, double{value}}; }
-Number Number::withDouble(double value) { return {Encoding::Double, value}; }
+Number Number::withBool(bool value) {
+    return {Encoding::Char, std::int64_t{value ? 1 : 0}};
+}
+Number Number::withChar(std::int8_t value) {
+    return {Encoding::Char, std::int64_t{value}};
+}
+Number Number::withUnsignedChar(std::uint8_t value) {
+    return {Encoding::UnsignedChar, std::uint64_t{value}};
+}
+Number Number::withShort(std::int16_t value) {
+    return {Encoding::Short, std::int64_t{value}};
+}
+Number Number::withUnsignedShort(std::uint16_t value) {
+    return {Encoding::UnsignedShort, std::uint64_t{value}};
+}
+Number Number::withInt(std::int32_t value) {
+    return {Encoding::Int, std::int64_t{value}};
+}
+Number Number::withUnsignedInt(std::uint32_t value) {
+    return {Encoding::UnsignedInt, std::uint64_t{value}};
+}
+Number Number::withLongLong(std::int64_t value) {
+    return {Encoding::LongLong, value};
+}
+Number Number::withUnsignedLongLong(std::uint64_t value) {
+    return {Encoding::UnsignedLongLong, value};
+}
+Number Number::withInteger(std::int64_t value) {
+    return {Encoding::LongLong, value};
+}
+Number Number::withUnsignedInteger(std::uint64_t value) {
+    return {Encoding::UnsignedLongLong, value};
+}
+Number Number::withFloat(float value) {
+    return {Encoding::Float, double{value}};
+}
+Number Number::withDouble(double value) {
+    return {Encoding::Double, value};
+}
 
 const char* Number::objCType() const {
     static const char kTypes[][2] = {"c", "C", "s", "S", "i", "I", "q", "Q", "f", "d"};
     switch (encoding_) {
-    case Encoding::Char: return kTypes[0];
-    case Encoding::UnsignedChar: return kTypes[1];
-    case Encoding::Short: return kTypes[2];
-    case Encoding::UnsignedShort: return kTypes[3];
-    case Encoding::Int: return kTypes[4];
-    case Encoding::UnsignedInt: return kTypes[5];
-    case Encoding::LongLong: return kTypes[6];
-    case Encoding::UnsignedLongLong: return kTypes[7];
-    case Encoding::Float: return kTypes[8];
-    case Encoding::Double: return kTypes[9];
+    case Encoding::Char:
+        return kTypes[0];
+    case Encoding::UnsignedChar:
+        return kTypes[1];
+    case Encoding::Short:
+        return kTypes[2];
+    case Encoding::UnsignedShort:
+        return kTypes[3];
+    case Encoding::Int:
+        return kTypes[4];
+    case Encoding::UnsignedInt:
+        return kTypes[5];
+    case Encoding::LongLong:
+        return kTypes[6];
+    case Encoding::UnsignedLongLong:
+        return kTypes[7];
+    case Encoding::Float:
+        return kTypes[8];
+    case Encoding::Double:
+        return kTypes[9];
     }
     return kTypes[9];
 }
@@ -42,8 +78,10 @@ bool Number::isUnsigned() const {
     case Encoding::UnsignedChar:
     case Encoding::UnsignedShort:
     case Encoding::UnsignedInt:
-    case Encoding::UnsignedLongLong: return true;
-    default: return false;
+    case Encoding::UnsignedLongLong:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -76,14 +114,30 @@ template <typename T> T Number::integerAs() const {
     return isUnsigned() ? static_cast<T>(unsigned_) : static_cast<T>(signed_);
 }
 
-std::int8_t Number::charValue() const { return integerAs<std::int8_t>(); }
-std::uint8_t Number::unsignedCharValue() const { return integerAs<std::uint8_t>(); }
-std::int16_t Number::shortValue() const { return integerAs<std::int16_t>(); }
-std::uint16_t Number::unsignedShortValue() const { return integerAs<std::uint16_t>(); }
-std::int32_t Number::intValue() const { return integerAs<std::int32_t>(); }
-std::uint32_t Number::unsignedIntValue() const { return integerAs<std::uint32_t>(); }
-std::int64_t Number::longLongValue() const { return integerAs<std::int64_t>(); }
-std::uint64_t Number::unsignedLongLongValue() const { return integerAs<std::uint64_t>(); }
+std::int8_t Number::charValue() const {
+    return integerAs<std::int8_t>();
+}
+std::uint8_t Number::unsignedCharValue() const {
+    return integerAs<std::uint8_t>();
+}
+std::int16_t Number::shortValue() const {
+    return integerAs<std::int16_t>();
+}
+std::uint16_t Number::unsignedShortValue() const {
+    return integerAs<std::uint16_t>();
+}
+std::int32_t Number::intValue() const {
+    return integerAs<std::int32_t>();
+}
+std::uint32_t Number::unsignedIntValue() const {
+    return integerAs<std::uint32_t>();
+}
+std::int64_t Number::longLongValue() const {
+    return integerAs<std::int64_t>();
+}
+std::uint64_t Number::unsignedLongLongValue() const {
+    return integerAs<std::uint64_t>();
+}
 
 double Number::doubleValue() const {
     if (isFloatingPoint())
@@ -91,7 +145,9 @@ double Number::doubleValue() const {
     return isUnsigned() ? static_cast<double>(unsigned_) : static_cast<double>(signed_);
 }
 
-float Number::floatValue() const { return static_cast<float>(doubleValue()); }
+float Number::floatValue() const {
+    return static_cast<float>(doubleValue());
+}
 
 bool Number::boolValue() const {
     if (isFloatingPoint())
@@ -123,7 +179,9 @@ template <typename A, typename B> ComparisonResult order(A a, B b) {
     return ComparisonResult::Same;
 }
 
-ComparisonResult reversed(ComparisonResult result) { return static_cast<ComparisonResult>(-static_cast<int>(result)); }
+ComparisonResult reversed(ComparisonResult result) {
+    return static_cast<ComparisonResult>(-static_cast<int>(result));
+}
 
 } // namespace
 

@@ -60,7 +60,8 @@ void presentPushAlert(const PushAlert& alert) {
     if (hasSessionBus()) {
         if (auto notifySend = foundation::findExecutableOnPath("notify-send")) {
             // "--" ends the options, so a payload text starting with "-" is shown, not obeyed.
-            if (foundation::spawnDetached(*notifySend, {"notify-send", "--app-name=ZEMO Wave", "--", title, alert.body}))
+            if (foundation::spawnDetached(*notifySend,
+                                          {"notify-send", "--app-name=ZEMO Wave", "--", title, alert.body}))
                 return;
         }
     }

@@ -21,10 +21,14 @@ void registerTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         ClassBuilder<Gadget>("Gadget", "")
-            .property<bool>("enabled", [](Gadget& g, bool v) { g.enabled = v; }, [](const Gadget& g) { return g.enabled; })
-            .property<float>("force", [](Gadget& g, float v) { g.force = v; }, [](const Gadget& g) { return g.force; })
+            .property<bool>(
+                "enabled", [](Gadget& g, bool v) { g.enabled = v; },
+                [](const Gadget& g) { return g.enabled; })
+            .property<float>(
+                "force", [](Gadget& g, float v) { g.force = v; }, [](const Gadget& g) { return g.force; })
             .property<std::string>(
-                "name", [](Gadget& g, std::string v) { g.name = std::move(v); }, [](const Gadget& g) { return g.name; })
+                "name", [](Gadget& g, std::string v) { g.name = std::move(v); },
+                [](const Gadget& g) { return g.name; })
             .outlet<Gadget>("peer", [](Gadget& g, std::shared_ptr<Gadget> p) { g.peer = p; })
             .method("press:", [](Gadget& g, const RuntimeObjectPtr&) { ++g.pressed; })
             .selector("onlyAnswered");

@@ -1,8 +1,7 @@
 #include "platform/foundation/Object.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,10 +14,12 @@ TEST(NumberTest, RemembersTheEncodingItWasMadeFrom) {
         const char* type;
     };
     const Case cases[] = {
-        {Number::withBool(true), "c"},       {Number::withChar(1), "c"},          {Number::withUnsignedChar(1), "C"},
-        {Number::withShort(1), "s"},         {Number::withUnsignedShort(1), "S"}, {Number::withInt(1), "i"},
-        {Number::withUnsignedInt(1), "I"},   {Number::withLongLong(1), "q"},      {Number::withInteger(1), "q"},
-        {Number::withUnsignedLong(1), "Q"},  {Number::withFloat(1), "f"},         {Number::withDouble(1), "d"},
+        {Number::withBool(true), "c"},       {Number::withChar(1), "c"},
+        {Number::withUnsignedChar(1), "C"},  {Number::withShort(1), "s"},
+        {Number::withUnsignedShort(1), "S"}, {Number::withInt(1), "i"},
+        {Number::withUnsignedInt(1), "I"},   {Number::withLongLong(1), "q"},
+        {Number::withInteger(1), "q"},       {Number::withUnsignedLong(1), "Q"},
+        {Number::withFloat(1), "f"},         {Number::withDouble(1), "d"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.number.objCType(), c.type);
