@@ -1,8 +1,10 @@
 #include "radio/app/AppDelegate.h"
 
+#include "platform/media/RemoteCommandCenter.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBarAppearance.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/UserNotificationSettings.h"
 #include "radio/app/Configuration.h"
 
@@ -11,6 +13,15 @@
 namespace radio {
 
 namespace {
+
+// The media controls' requests go where the platform sends remote-control events: the first responder.
+void forwardToFirstResponder(const media::RemoteControlEvent& event) {
+    if (event.type != media::EventType::RemoteControl)
+        return;
+    if (auto responder = ui::firstResponder())
+        responder->remoteControlReceivedWithEvent(
+            ui::RemoteControlEvent{static_cast<ui::RemoteControlEventSubtype>(event.subtype)});
+}
 
 bool carriesRemoteNotification(const std::optional<foundation::Dictionary>& options) {
     return options && options->contains(ui::kApplicationLaunchOptionsRemoteNotificationKey);
@@ -31,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     ui::Application& application, const std::optional<foundation::Dictionary>& options) {
     clients_->startKits({kABTestingKit, kSocialNetworkKit, kCrashReporterKit});
     ui::Application::sharedApplication()->beginReceivingRemoteControlEvents();
+    media::RemoteCommandCenter::sharedCommandCenter().setEventHandler(forwardToFirstResponder);
     ui::NavigationBarAppearance::appearance().setBarStyle(ui::BarStyle::Black);
     clients_->startKits({kCrashReporterKit, kABTestingKit, kSocialNetworkKit});
     clients_->startABTesting(std::string(Configuration::abTestingToken), options);

@@ -1,16 +1,41 @@
 #include "radio/screens/NowPlayingViewController.h"
 
+#include "imageloading/ImageViewExtensions.h"
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/CharacterSet.h"
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/TextCollation.h"
+#include "platform/foundation/URL.h"
+#include "platform/media/MediaItemArtwork.h"
+#include "platform/media/NowPlayingInfoCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/NavigationItem.h"
+#include "radio/app/Configuration.h"
+#include "radio/model/DataManager.h"
+#include "radio/model/DebugLog.h"
 #include "radio/model/Player.h"
 #include "radio/screens/AnimationFrames.h"
 #include "radio/screens/InfoDetailViewController.h"
+
+#include "json/JSON.h"
 
 namespace {
 
 constexpr double kBarsAnimationDuration = 0.7;
 constexpr float kBarsButtonSize = 40;
+constexpr const char* kAutoPlayKey = "AutoPlay";
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+/// One query value: everything but RFC 3986's unreserved characters encoded, so "&", "=", "+", "#" and "?"
+/// cannot end the value or add parameters.
+std::optional<std::string> queryValue(const std::string& text) {
+    return foundation::addingPercentEncoding(text, foundation::CharacterSet::URLUnreservedAllowed());
+}
 
 } // namespace
 
@@ -18,7 +43,13 @@ NowPlayingViewController::NowPlayingViewController()
     : mpVolumeSlider(ui::Slider::create()), defaults(&foundation::UserDefaults::standardUserDefaults()),
       radioPlayer_(Player::streamPlayer()) {}
 
-NowPlayingViewController::~NowPlayingViewController() = default;
+NowPlayingViewController::~NowPlayingViewController() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    if (didBecomeActiveObserver_)
+        center.removeObserver(didBecomeActiveObserver_);
+    if (metadataObserver_)
+        center.removeObserver(metadataObserver_);
+}
 
 void NowPlayingViewController::viewDidLoad() {
     ViewController::viewDidLoad();
@@ -26,6 +57,8 @@ void NowPlayingViewController::viewDidLoad() {
         setTitle(currentStation->stationName());
     createNowPlayingAnimation();
     setupPlayer();
+    observeNotifications();
+    becomeFirstResponder();
     if (newStation || !track) {
         track = Track();
         stationDidChange();
@@ -41,17 +74,321 @@ void NowPlayingViewController::viewDidLoad() {
     setupVolumeSlider();
 }
 
-// Streaming, the volume view, stream metadata, album art and the lock screen are not wired to the player
-// yet: these steps leave the player and the artwork as they are.
-void NowPlayingViewController::didBecomeActiveNotificationReceived() {}
-void NowPlayingViewController::setupPlayer() {}
-void NowPlayingViewController::setupVolumeSlider() {}
-void NowPlayingViewController::stationDidChange() {}
-void NowPlayingViewController::resetAlbumArtwork() {}
-void NowPlayingViewController::updateAlbumArtwork() {}
-void NowPlayingViewController::queryAlbumArt() {}
-void NowPlayingViewController::updateLockScreen() {}
-void NowPlayingViewController::metadataUpdated() {}
+void NowPlayingViewController::observeNotifications() {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    std::weak_ptr<NowPlayingViewController> weakSelf =
+        std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
+    didBecomeActiveObserver_ = center.addObserver(ui::kApplicationDidBecomeActiveNotification, {},
+                                                  dispatch::mainQueue(), [weakSelf](const auto&) {
+                                                      if (auto self = weakSelf.lock())
+                                                          self->didBecomeActiveNotificationReceived();
+                                                  });
+    // Handled on the posting thread when that is the main thread, so titles keep their order; from any
+    // other thread the whole first half moves to the main queue.
+    metadataObserver_ = center.addObserver(media::kMoviePlayerTimedMetadataUpdatedNotification, {}, {},
+                                           [weakSelf](const auto&) {
+                                               if (dispatch::isMainThread()) {
+                                                   if (auto self = weakSelf.lock())
+                                                       self->metadataUpdated();
+                                                   return;
+                                               }
+                                               dispatch::mainQueue()->async([weakSelf] {
+                                                   if (auto self = weakSelf.lock())
+                                                       self->metadataUpdated();
+                                               });
+                                           });
+}
+
+void NowPlayingViewController::didBecomeActiveNotificationReceived() {
+    updateLabels("");
+    updateAlbumArtwork();
+}
+
+// The player has no view of its own to size: only the streaming settings apply.
+void NowPlayingViewController::setupPlayer() {
+    radioPlayer_->setMovieSourceType(media::MovieSourceType::Streaming);
+    radioPlayer_->setFullscreen(false);
+    radioPlayer_->setShouldAutoplay(defaults->boolForKey(kAutoPlayKey));
+    radioPlayer_->prepareToPlay();
+    radioPlayer_->setControlStyle(media::ControlStyle::None);
+}
+
+void NowPlayingViewController::setupVolumeSlider() {
+    if (auto parent = volumeParentView.lock())
+        parent->setBackgroundColor(graphics::Color::clear());
+    if (auto thumbSlider = slider.lock())
+        thumbSlider->setThumbImage(ui::imageNamed("slider-ball"), ui::ControlState::Normal);
+}
+
+void NowPlayingViewController::stationDidChange() {
+    if (!currentStation)
+        return;
+    radioPlayer_->stop();
+    radioPlayer_->setContentURL(foundation::URL::withString(currentStation->stationStreamURL()));
+    radioPlayer_->prepareToPlay();
+    radioPlayer_->play();
+    updateLabels("Lade...");
+    if (auto song = songLabel.lock()) {
+        song->setAnimation("flash");
+        song->setRepeatCount(3);
+        song->animate();
+    }
+    resetAlbumArtwork();
+    shownTrack().isPlaying = defaults->boolForKey(kAutoPlayKey);
+}
+
+std::pair<std::string, std::string> NowPlayingViewController::splitStreamTitle(const std::string& text) {
+    const std::string separator = contains(text, " - ") ? " - " : "-";
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(separator, start)) != std::string::npos;
+         start = found + separator.size())
+        pieces.push_back(text.substr(start, found - start));
+    pieces.push_back(text.substr(start));
+    return {pieces[0], pieces.size() >= 2 ? pieces[1] : pieces[0]};
+}
+
+void NowPlayingViewController::metadataUpdated() {
+    const auto& metadata = radioPlayer_->timedMetadata();
+    if (metadata.empty())
+        return;
+    startNowPlayingAnimation();
+    takeStreamTitle(metadata.front().value());
+}
+
+void NowPlayingViewController::takeStreamTitle(const foundation::Object& value) {
+    const std::string* text = value.string();
+    if (!text)
+        return;
+    Track& shown = shownTrack();
+    std::string previousTitle = shown.title;
+    std::tie(shown.artist, shown.title) = splitStreamTitle(*text);
+    if (shown.artist.empty() && shown.title.empty() && currentStation) {
+        shown.artist = currentStation->stationDesc();
+        shown.title = currentStation->stationName();
+    }
+    auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
+    dispatch::mainQueue()->async(
+        [self, previousTitle = std::move(previousTitle)] { self->titleDidChange(previousTitle); });
+}
+
+void NowPlayingViewController::titleDidChange(const std::string& previousTitle) {
+    Track& shown = shownTrack();
+    if (foundation::compareCanonically(shown.title, previousTitle) == foundation::ComparisonResult::Same)
+        return;
+    radio::debugLog("METADATA artist: " + shown.artist + " | title: " + shown.title);
+    if (auto artist = artistLabel.lock())
+        artist->setText(shown.artist);
+    if (auto song = songLabel.lock()) {
+        song->setText(shown.title);
+        song->setAnimation("zoomIn");
+        song->setDuration(1.5);
+        song->setDamping(1);
+        song->animate();
+    }
+    if (auto listener = delegate.lock())
+        listener->nowPlayingTrackDidChange(shown);
+    resetAlbumArtwork();
+    queryAlbumArt();
+    updateLockScreen();
+}
+
+void NowPlayingViewController::showStationDescription(bool shown) {
+    if (auto description = stationDescLabel.lock())
+        description->setHidden(!shown);
+}
+
+void NowPlayingViewController::setNetworkActivityIndicatorVisible(bool visible) {
+    if (auto application = ui::Application::sharedApplication())
+        application->setNetworkActivityIndicatorVisible(visible);
+}
+
+void NowPlayingViewController::resetAlbumArtwork() {
+    if (!currentStation)
+        return;
+    Track& shown = shownTrack();
+    shown.artworkLoaded = false;
+    shown.artworkURL = currentStation->stationImageURL();
+    updateAlbumArtwork();
+    showStationDescription(true);
+}
+
+void NowPlayingViewController::updateAlbumArtwork() {
+    Track& shown = shownTrack();
+    shown.artworkLoaded = false;
+    auto album = albumImageView.lock();
+    if (contains(shown.artworkURL, "https")) {
+        std::weak_ptr<ui::Label> description = stationDescLabel;
+        dispatch::mainQueue()->async([description] {
+            if (auto label = description.lock())
+                label->setHidden(false);
+        });
+        auto url = foundation::URL::withString(shown.artworkURL);
+        if (url && album) {
+            auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
+            downloadTask = imageloading::loadImageWithURL(
+                album, *url, [self](const graphics::ImagePtr& image) { self->artworkArrived(image); });
+        }
+    } else {
+        const bool named = !shown.artworkURL.empty();
+        auto image = ui::imageNamed(named ? shown.artworkURL : "albumArt");
+        if (album) {
+            album->setImage(image);
+            image = album->image();
+        }
+        shown.artworkImage = image;
+        if (named) {
+            shown.artworkLoaded = true;
+            if (auto listener = delegate.lock())
+                listener->nowPlayingArtworkDidChange(shown);
+        }
+    }
+    if (isViewLoaded())
+        view()->setNeedsDisplay();
+}
+
+namespace {
+
+AlbumArtServices& currentAlbumArtServices() {
+    static AlbumArtServices services{
+        Configuration::useMetadataServiceArtwork, std::string(Configuration::metadataServiceBaseURL),
+        std::string(Configuration::storeSearchBaseURL), std::string(Configuration::metadataServiceAPIKey)};
+    return services;
+}
+
+} // namespace
+
+const AlbumArtServices& NowPlayingViewController::albumArtServices() {
+    return currentAlbumArtServices();
+}
+
+AlbumArtServices NowPlayingViewController::setAlbumArtServices(AlbumArtServices services) {
+    return std::exchange(currentAlbumArtServices(), std::move(services));
+}
+
+std::optional<std::string> NowPlayingViewController::albumArtQueryURL(const std::string& artist,
+                                                                      const std::string& title,
+                                                                      const AlbumArtServices& services) {
+    const auto encodedArtist = queryValue(artist);
+    const auto encodedTitle = queryValue(title);
+    if (!encodedArtist || !encodedTitle)
+        return std::nullopt;
+    std::string address;
+    if (services.useMetadataService) {
+        const auto encodedKey = queryValue(services.metadataServiceAPIKey);
+        if (!encodedKey)
+            return std::nullopt;
+        address = services.metadataServiceBaseURL + "/2.0/?method=track.getInfo&api_key=" + *encodedKey +
+                  "&artist=" + *encodedArtist + "&track=" + *encodedTitle + "&format=json";
+    } else {
+        address = services.storeSearchBaseURL + "/search?term=" + *encodedArtist + "+" + *encodedTitle +
+                  "&entity=song";
+    }
+    if (!foundation::URL::withString(address))
+        return std::nullopt;
+    return address;
+}
+
+std::string NowPlayingViewController::withoutAPIKey(const std::string& url) {
+    const std::string parameter = "api_key=";
+    std::size_t found = url.find(parameter);
+    while (found != std::string::npos && found > 0 && url[found - 1] != '?' && url[found - 1] != '&')
+        found = url.find(parameter, found + 1);
+    if (found == std::string::npos || found == 0)
+        return url;
+    const std::size_t valueStart = found + parameter.size();
+    const std::size_t valueEnd = url.find_first_of("&#", valueStart);
+    return url.substr(0, valueStart) + (valueEnd == std::string::npos ? "" : url.substr(valueEnd));
+}
+
+void NowPlayingViewController::queryAlbumArt() {
+    setNetworkActivityIndicatorVisible(true);
+    const Track& shown = shownTrack();
+    const auto& services = albumArtServices();
+    const bool fromMetadataService = services.useMetadataService;
+    auto address = albumArtQueryURL(shown.artist, shown.title, services);
+    if (!address) {
+        setNetworkActivityIndicatorVisible(false);
+        return;
+    }
+    auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
+    DataManager::fetchDataFromURLString(
+        *address, [self, address = *address, fromMetadataService](foundation::Data data) {
+            dispatch::mainQueue()->async([self, address, fromMetadataService, data = std::move(data)] {
+                self->albumArtResponseReceived(data, address, fromMetadataService);
+            });
+        });
+}
+
+std::optional<std::string>
+NowPlayingViewController::artworkAddressFromMetadataService(const foundation::Data& data) {
+    const auto images =
+        json::JSON::initWithData(data).subscriptPath("track").subscriptPath("album").subscriptPath("image");
+    const auto list = images.optionalArray();
+    if (!list || list->empty())
+        return std::nullopt;
+    auto text = list->back().subscriptPath("#text").optionalString();
+    if (!text || contains(*text, "/noimage/"))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string>
+NowPlayingViewController::artworkAddressFromStoreSearch(const foundation::Data& data) {
+    auto text = json::JSON::initWithData(data)
+                    .subscriptPath("results")
+                    .subscriptPath(0)
+                    .subscriptPath("artworkUrl100")
+                    .optionalString();
+    if (text)
+        radio::debugLog("STORE ARTWORK URL: " + *text);
+    return text;
+}
+
+void NowPlayingViewController::albumArtResponseReceived(const foundation::Data& data,
+                                                        const std::string& requestURL,
+                                                        bool fromMetadataService) {
+    radio::debugLog("API SUCCESSFUL RETURN");
+    radio::debugLog("url: " + withoutAPIKey(requestURL));
+    const auto runningDownload = downloadTask;
+    auto address =
+        fromMetadataService ? artworkAddressFromMetadataService(data) : artworkAddressFromStoreSearch(data);
+    if (address) {
+        shownTrack().artworkURL = std::move(*address);
+        updateAlbumArtwork();
+    } else {
+        resetAlbumArtwork();
+    }
+    if (downloadTask == runningDownload)
+        setNetworkActivityIndicatorVisible(false);
+}
+
+void NowPlayingViewController::artworkArrived(const graphics::ImagePtr& image) {
+    Track& shown = shownTrack();
+    shown.artworkImage = image;
+    shown.artworkLoaded = true;
+    setNetworkActivityIndicatorVisible(false);
+    if (auto album = albumImageView.lock()) {
+        album->setAnimation("wobble");
+        album->setDuration(2);
+        album->animate();
+    }
+    showStationDescription(false);
+    updateLockScreen();
+    if (auto listener = delegate.lock())
+        listener->nowPlayingArtworkDidChange(shown);
+}
+
+void NowPlayingViewController::updateLockScreen() {
+    const Track& shown = shownTrack();
+    foundation::Dictionary info;
+    info.set(media::kMediaItemPropertyArtist, shown.artist);
+    info.set(media::kMediaItemPropertyTitle, shown.title);
+    if (shown.artworkImage)
+        info.set(media::kMediaItemPropertyArtwork,
+                 media::MediaItemArtwork::objectWithImage(shown.artworkImage));
+    media::NowPlayingInfoCenter::defaultCenter().setNowPlayingInfo(std::move(info));
+}
 
 Track& NowPlayingViewController::shownTrack() {
     if (!track)

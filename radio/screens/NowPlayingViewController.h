@@ -2,6 +2,8 @@
 
 #include "animation/MotionImageView.h"
 #include "animation/MotionLabel.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Object.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/net/URLSessionTask.h"
@@ -13,12 +15,21 @@
 #include "platform/ui/ViewController.h"
 #include "radio/model/RadioStation.h"
 #include "radio/model/Track.h"
-#include "radio/screens/LayoutConstraint.h"
 #include "radio/screens/NowPlayingViewControllerDelegate.h"
+#include "styled/LayoutConstraint.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+
+/// Where the album-art lookup goes: the build settings, unless a test points it elsewhere.
+struct AlbumArtServices {
+    bool useMetadataService;
+    std::string metadataServiceBaseURL;
+    std::string storeSearchBaseURL;
+    std::string metadataServiceAPIKey;
+};
 
 /// The screen that plays one station: artist and title, album art, play and pause, volume and the bars
 /// in the navigation bar. It reports to its delegate, the station list.
@@ -29,7 +40,7 @@ public:
     ~NowPlayingViewController() override;
 
     // Outlets, connected by the storyboard.
-    std::weak_ptr<LayoutConstraint> albumHeightConstraint;
+    std::weak_ptr<styled::LayoutConstraint> albumHeightConstraint;
     std::weak_ptr<animation::MotionImageView> albumImageView;
     std::weak_ptr<ui::Label> artistLabel;
     std::weak_ptr<ui::Button> pauseButton;
@@ -78,11 +89,45 @@ public:
     void updateLockScreen();
     void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override;
     void metadataUpdated();
+    /// The first half of metadataUpdated for one metadata value: splits it into the track, then queues
+    /// the second half on the main queue.
+    void takeStreamTitle(const foundation::Object& value);
+    /// The screen takes the focus, so the media controls' requests reach it.
+    bool canBecomeFirstResponder() const override { return true; }
+
+    /// Artist and title of a stream title: split at " - " when it occurs, else at "-"; no trimming.
+    static std::pair<std::string, std::string> splitStreamTitle(const std::string& text);
+    /// The lookup settings in use (main thread); the build settings at first.
+    static const AlbumArtServices& albumArtServices();
+    /// Returns the settings it replaces. Only tests change them, to keep lookups on loopback.
+    static AlbumArtServices setAlbumArtServices(AlbumArtServices services);
+    /// The album-art lookup address for `artist` and `title`; none when a text is not valid UTF-8 or no
+    /// address results.
+    static std::optional<std::string> albumArtQueryURL(const std::string& artist, const std::string& title,
+                                                       const AlbumArtServices& services);
+    /// `url` with the value of its api_key parameter left out, for the console.
+    static std::string withoutAPIKey(const std::string& url);
+    /// The image address a music-metadata response names: the last image entry's "#text", unless it is
+    /// a "/noimage/" address.
+    static std::optional<std::string> artworkAddressFromMetadataService(const foundation::Data& data);
+    /// The image address a store search response names: the first result's "artworkUrl100".
+    static std::optional<std::string> artworkAddressFromStoreSearch(const foundation::Data& data);
+    /// The lookup's response step: applies the art the response names, or the station's image.
+    void albumArtResponseReceived(const foundation::Data& data, const std::string& requestURL,
+                                  bool fromMetadataService);
+    /// The artwork-arrived step; the image view already shows `image`.
+    void artworkArrived(const graphics::ImagePtr& image);
 
 private:
     /// The track, made when a caller reaches it before the view has loaded.
     Track& shownTrack();
     void informDelegateOfToggle();
+    void observeNotifications();
+    void titleDidChange(const std::string& previousTitle);
+    void showStationDescription(bool shown);
+    void setNetworkActivityIndicatorVisible(bool visible);
 
     const std::shared_ptr<media::StreamPlayer> radioPlayer_;
+    foundation::NotificationCenter::Token didBecomeActiveObserver_;
+    foundation::NotificationCenter::Token metadataObserver_;
 };

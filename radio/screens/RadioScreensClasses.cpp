@@ -9,12 +9,12 @@
 #include "radio/model/RadioModelClasses.h"
 #include "radio/screens/AboutViewController.h"
 #include "radio/screens/InfoDetailViewController.h"
-#include "radio/screens/LayoutConstraint.h"
 #include "radio/screens/NowPlayingViewController.h"
 #include "radio/screens/PopUpMenuViewController.h"
 #include "radio/screens/SettingsViewController.h"
 #include "radio/screens/StationTableViewCell.h"
 #include "radio/screens/StationsViewController.h"
+#include "styled/StyledTransitionClasses.h"
 
 #include <mutex>
 
@@ -31,15 +31,6 @@ template <typename T, typename C> auto weakOutlet(std::weak_ptr<T> C::*member) {
 /// A strong reference `member` of class C holding a T.
 template <typename T, typename C> auto strongOutlet(std::shared_ptr<T> C::*member) {
     return [member](C& object, const std::shared_ptr<T>& value) { object.*member = value; };
-}
-
-void registerLayoutConstraint() {
-    if (foundation::ClassRegistry::shared().classNamed("NSLayoutConstraint"))
-        return;
-    ClassBuilder<LayoutConstraint>("NSLayoutConstraint", "")
-        .property<float>(
-            "constant", [](LayoutConstraint& c, float constant) { c.setConstant(constant); },
-            [](const LayoutConstraint& c) { return c.constant(); });
 }
 
 void registerStationTableViewCell() {
@@ -99,7 +90,7 @@ void registerStationsViewController() {
 void registerNowPlayingViewController() {
     using Screen = NowPlayingViewController;
     ClassBuilder<Screen>("NowPlayingViewController", "UIViewController")
-        .outlet<LayoutConstraint>("albumHeightConstraint", weakOutlet(&Screen::albumHeightConstraint))
+        .outlet<styled::LayoutConstraint>("albumHeightConstraint", weakOutlet(&Screen::albumHeightConstraint))
         .outlet<animation::MotionImageView>("albumImageView", weakOutlet(&Screen::albumImageView))
         .outlet<ui::Label>("artistLabel", weakOutlet(&Screen::artistLabel))
         .outlet<ui::Button>("pauseButton", weakOutlet(&Screen::pauseButton))
@@ -235,7 +226,7 @@ void registerRadioScreensClasses() {
         animation::registerAnimationClasses();
         imageloading::registerImageLoadingClasses();
         registerRadioModelClasses();
-        registerLayoutConstraint();
+        styled::registerStyledTransitionClasses();
         registerStationTableViewCell();
         registerStationsViewController();
         registerNowPlayingViewController();
