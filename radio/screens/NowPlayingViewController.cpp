@@ -8,6 +8,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/media/MediaItemArtwork.h"
 #include "platform/media/NowPlayingInfoCenter.h"
+#include "platform/media/VolumeView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageNamed.h"
@@ -114,8 +115,16 @@ void NowPlayingViewController::setupPlayer() {
 }
 
 void NowPlayingViewController::setupVolumeSlider() {
-    if (auto parent = volumeParentView.lock())
+    auto parent = volumeParentView.lock();
+    if (parent)
         parent->setBackgroundColor(graphics::Color::clear());
+    auto volumeView = media::VolumeView::create(parent ? parent->bounds() : graphics::Rect{});
+    for (const auto& subview : volumeView->subviews()) {
+        if (subview->description().find("MPVolumeSlider") == std::string::npos)
+            continue;
+        if (auto found = std::dynamic_pointer_cast<ui::Slider>(subview))
+            mpVolumeSlider = found;
+    }
     if (auto thumbSlider = slider.lock())
         thumbSlider->setThumbImage(ui::imageNamed("slider-ball"), ui::ControlState::Normal);
 }
@@ -425,8 +434,11 @@ void NowPlayingViewController::informDelegateOfToggle() {
 }
 
 void NowPlayingViewController::volumeChanged(const std::shared_ptr<ui::Slider>& sender) {
-    if (sender)
-        mpVolumeSlider->setValue(sender->value());
+    if (!sender)
+        return;
+    mpVolumeSlider->setValue(sender->value());
+    // A value set from code sends nothing; the volume slider acts on ValueChanged.
+    mpVolumeSlider->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
 }
 
 void NowPlayingViewController::optimizeForDeviceSize() {

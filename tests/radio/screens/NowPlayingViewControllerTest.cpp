@@ -1,5 +1,6 @@
 #include "radio/screens/NowPlayingViewController.h"
 
+#include "platform/media/StreamPlayer.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/Storyboard.h"
 #include "radio/model/Player.h"
@@ -114,6 +115,23 @@ TEST(NowPlayingScreen, TheStoryboardConnectsEveryOutlet) {
     EXPECT_EQ(screen->nowPlayingImageView->superview(), item->customView());
     EXPECT_EQ(screen->nowPlayingImageView->center(), graphics::Point(20, 20));
     ASSERT_TRUE(screen->track);
+}
+
+TEST(NowPlayingScreen, TheVolumeSliderDrivesThePlayersVolume) {
+    auto screen = nowPlayingFromStoryboard();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->loadViewIfNeeded(), nullptr);
+    ASSERT_TRUE(screen->mpVolumeSlider);
+    EXPECT_NE(screen->mpVolumeSlider->description().find("MPVolumeSlider"), std::string::npos)
+        << screen->mpVolumeSlider->description();
+    EXPECT_EQ(screen->mpVolumeSlider->frame(), screen->volumeParentView.lock()->bounds());
+
+    auto slider = screen->slider.lock();
+    ASSERT_TRUE(slider);
+    slider->setValue(0.4f);
+    screen->volumeChanged(slider);
+    EXPECT_FLOAT_EQ(media::StreamPlayer::shared()->volume(), 0.4f);
+    media::StreamPlayer::shared()->setVolume(1);
 }
 
 TEST(NowPlayingScreen, PlayAndPauseTellTheDelegate) {
