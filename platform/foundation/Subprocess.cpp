@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -14,22 +15,31 @@ namespace foundation {
 
 namespace {
 
-std::optional<pid_t> spawn(const std::string& path, std::vector<std::string>& arguments) {
+/// Starts the program; its pid, or the errno of the failure as a negative number.
+pid_t spawn(const std::string& path, std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return std::nullopt;
+    if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ); error != 0)
+        return -error;
     return pid;
 }
 
+/// Its wait status, or the errno of waitpid as a negative number.
 int waitFor(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -errno;
     }
     return status;
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 } // namespace
@@ -44,7 +54,7 @@ std::optional<std::string> findExecutableOnPath(const std::string& program) {
         std::string_view directory = directories.substr(0, colon);
         if (!directory.empty()) {
             std::string candidate = std::string(directory) + "/" + program;
-            if (::access(candidate.c_str(), X_OK) == 0)
+            if (isExecutableFile(candidate))
                 return candidate;
         }
         if (colon == std::string_view::npos)
@@ -54,21 +64,28 @@ std::optional<std::string> findExecutableOnPath(const std::string& program) {
 }
 
 bool spawnDetached(const std::string& path, std::vector<std::string> arguments) {
-    std::optional<pid_t> pid = spawn(path, arguments);
-    if (!pid)
+    const pid_t pid = spawn(path, arguments);
+    if (pid < 0)
         return false;
-    std::thread([pid = *pid] { waitFor(pid); }).detach();
+    std::thread([pid] { waitFor(pid); }).detach();
     return true;
 }
 
-std::optional<int> runAndWait(const std::string& path, std::vector<std::string> arguments) {
-    std::optional<pid_t> pid = spawn(path, arguments);
-    if (!pid)
-        return std::nullopt;
-    int status = waitFor(*pid);
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
+ProcessOutcome runAndWait(const std::string& path, std::vector<std::string> arguments) {
+    ProcessOutcome outcome;
+    const pid_t pid = spawn(path, arguments);
+    if (pid < 0) {
+        outcome.spawnError = -pid;
+        return outcome;
+    }
+    const int status = waitFor(pid);
+    if (status < 0)
+        outcome.waitError = -status;
+    else if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.terminatingSignal = WTERMSIG(status);
+    return outcome;
 }
 
 } // namespace foundation
