@@ -33,6 +33,11 @@ double Animation::activeDuration() const {
     return cycleDuration() * count * (autoreverses_ ? 2 : 1);
 }
 
+bool Animation::hasEndedAt(double elapsed) const {
+    constexpr double kRoundingTolerance = 1e-9;
+    return elapsed >= activeDuration() - kRoundingTolerance;
+}
+
 std::optional<double> Animation::fractionAt(double elapsed) const {
     if (elapsed < 0) {
         if (!fillsBackwards(fillMode_)) {
@@ -42,7 +47,7 @@ std::optional<double> Animation::fractionAt(double elapsed) const {
     }
     const double active = activeDuration();
     bool atEnd = false;
-    if (elapsed >= active) {
+    if (hasEndedAt(elapsed)) {
         if (!fillsForwards(fillMode_)) {
             return std::nullopt;
         }

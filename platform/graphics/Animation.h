@@ -55,6 +55,9 @@ public:
     /// duration × repeat count × (2 when autoreversing); infinite for endless animations.
     double activeDuration() const;
     bool repeatsForever() const;
+    /// True once `elapsed` seconds after the begin time reach the active duration. A clock moved on by
+    /// exactly the duration may land a rounding step short of it; that still counts as the end.
+    bool hasEndedAt(double elapsed) const;
     /// The cycle fraction after the timing function at `elapsed` seconds after the begin time,
     /// or none when the fill mode shows nothing at that time.
     std::optional<double> fractionAt(double elapsed) const;

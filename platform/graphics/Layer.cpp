@@ -302,7 +302,7 @@ bool Layer::hasRunningAnimations() const {
 void Layer::collectEndedAnimations(double time, std::vector<Animation::Completion>& completions) {
     bool removed = false;
     for (auto it = animations_.begin(); it != animations_.end();) {
-        if (!it->stopped && time - it->beginTime >= it->animation->activeDuration()) {
+        if (!it->stopped && it->animation->hasEndedAt(time - it->beginTime)) {
             it->stopped = true;
             completions.push_back(it->animation->completion());
             if (it->animation->isRemovedOnCompletion()) {

@@ -354,6 +354,19 @@ TEST_F(AnimationCompletionTest, RemovedWhenDoneWithFinishedTrue) {
     EXPECT_EQ(stops.size(), 1u) << "a completion runs once";
 }
 
+TEST_F(AnimationCompletionTest, AClockMovedOnByExactlyTheDurationEndsIt) {
+    // 1000 + 0.3 - 1000 is a rounding step below 0.3: the end must still be seen.
+    for (const double duration : {0.3, 0.1, 0.7, 1.1}) {
+        SCOPED_TRACE(duration);
+        stops.clear();
+        MediaClock::setManual(kStart);
+        layer->addAnimation(recorded("fade", duration), "fade");
+        MediaClock::advance(duration);
+        AnimationDriver::shared().tick();
+        EXPECT_EQ(stops, (std::vector<std::pair<std::string, bool>>{{"fade", true}}));
+    }
+}
+
 TEST_F(AnimationCompletionTest, ReplacedUnderTheSameKeyStopsUnfinishedAtTheNextTick) {
     layer->addAnimation(recorded("first"), "fade");
     layer->addAnimation(recorded("second"), "fade");
