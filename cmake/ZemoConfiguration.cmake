@@ -55,14 +55,18 @@ function(zemo_cxx_string out value)
     set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
-zemo_cxx_bool(ZEMO_CXX_DEBUG_LOGGING "${ZEMO_DEBUG_LOGGING}")
-zemo_cxx_bool(ZEMO_CXX_USE_BUNDLED_STATION_LIST "${ZEMO_USE_BUNDLED_STATION_LIST}")
-zemo_cxx_bool(ZEMO_CXX_USE_METADATA_SERVICE_ARTWORK "${ZEMO_USE_METADATA_SERVICE_ARTWORK}")
-foreach(text IN ITEMS STATION_LIST_URL METADATA_SERVICE_BASE_URL STORE_SEARCH_BASE_URL SUPPORT_MAIL_ADDRESS
-                      PRODUCT_WEBSITE_URL METADATA_SERVICE_API_KEY AB_TESTING_TOKEN BACKEND_APPLICATION_ID
-                      BACKEND_CLIENT_KEY)
-    zemo_cxx_string(ZEMO_CXX_${text} "${ZEMO_${text}}")
-endforeach()
+# zemo_write_configuration(DIR): radio/app/Configuration.h under DIR from the ZEMO_* variables as the
+# caller sees them, so a function that sets some of them first gets a build of other settings.
+function(zemo_write_configuration dir)
+    zemo_cxx_bool(ZEMO_CXX_DEBUG_LOGGING "${ZEMO_DEBUG_LOGGING}")
+    zemo_cxx_bool(ZEMO_CXX_USE_BUNDLED_STATION_LIST "${ZEMO_USE_BUNDLED_STATION_LIST}")
+    zemo_cxx_bool(ZEMO_CXX_USE_METADATA_SERVICE_ARTWORK "${ZEMO_USE_METADATA_SERVICE_ARTWORK}")
+    foreach(text IN ITEMS STATION_LIST_URL METADATA_SERVICE_BASE_URL STORE_SEARCH_BASE_URL SUPPORT_MAIL_ADDRESS
+                          PRODUCT_WEBSITE_URL METADATA_SERVICE_API_KEY AB_TESTING_TOKEN BACKEND_APPLICATION_ID
+                          BACKEND_CLIENT_KEY)
+        zemo_cxx_string(ZEMO_CXX_${text} "${ZEMO_${text}}")
+    endforeach()
+    configure_file(${PROJECT_SOURCE_DIR}/radio/app/Configuration.h.in ${dir}/radio/app/Configuration.h @ONLY)
+endfunction()
 
-configure_file(${PROJECT_SOURCE_DIR}/radio/app/Configuration.h.in
-               ${PROJECT_BINARY_DIR}/generated/radio/app/Configuration.h @ONLY)
+zemo_write_configuration(${PROJECT_BINARY_DIR}/generated)

@@ -242,6 +242,14 @@ void StreamPlayer::attachEngine() {
     mpv_set_wakeup_callback(handle, &Engine::wakeup, engine_.get());
 }
 
+const ui::ViewPtr& StreamPlayer::view() {
+    if (!view_) {
+        view_ = ui::View::create();
+        view_->setHidden(true);
+    }
+    return view_;
+}
+
 void StreamPlayer::setContentURL(std::optional<foundation::URL> url) {
     if (url == contentURL_) {
         return;

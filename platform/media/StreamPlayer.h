@@ -2,6 +2,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/media/MetadataItem.h"
+#include "platform/ui/View.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     ControlStyle controlStyle() const { return controlStyle_; }
     void setFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
     bool isFullscreen() const { return fullscreen_; }
+    /// Where video would go: zero-sized and hidden, as an audio stream has nothing to show. Made on first
+    /// use (main thread).
+    const ui::ViewPtr& view();
 
     /// Opens the content (paused unless shouldAutoplay); nothing without content.
     void prepareToPlay();
@@ -90,6 +94,7 @@ private:
     void resetStream();
 
     std::unique_ptr<Engine> engine_;
+    ui::ViewPtr view_;
     std::optional<foundation::URL> contentURL_;
     MovieSourceType sourceType_ = MovieSourceType::Unknown;
     ControlStyle controlStyle_ = ControlStyle::Embedded;

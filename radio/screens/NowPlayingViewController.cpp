@@ -105,8 +105,10 @@ void NowPlayingViewController::didBecomeActiveNotificationReceived() {
     updateAlbumArtwork();
 }
 
-// The player has no view of its own to size: only the streaming settings apply.
+// The player's view is never put on screen: it is only kept at zero size.
 void NowPlayingViewController::setupPlayer() {
+    radioPlayer_->view()->setFrame({});
+    radioPlayer_->view()->sizeToFit();
     radioPlayer_->setMovieSourceType(media::MovieSourceType::Streaming);
     radioPlayer_->setFullscreen(false);
     radioPlayer_->setShouldAutoplay(defaults->boolForKey(kAutoPlayKey));

@@ -1,6 +1,7 @@
 #include "tests/support/HttpsTestServer.h"
 
 #include <chrono>
+#include <sys/socket.h>
 
 namespace test_support {
 
@@ -18,7 +19,7 @@ void HttpsTestServer::get(const std::string& pattern, Handler handler) {
     routes_.emplace_back(pattern, std::move(handler));
 }
 
-bool HttpsTestServer::start(std::string* error) {
+bool HttpsTestServer::start(std::string* error, int port) {
     tls_ = TestTLS::create(error);
     if (!tls_)
         return false;
@@ -28,15 +29,30 @@ bool HttpsTestServer::start(std::string* error) {
             *error = "the TLS server context is not valid";
         return false;
     }
+    // The library's default shares a port with any listener of the same user (SO_REUSEPORT), which would
+    // split a fixed port's requests between two test runs instead of refusing the second.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Idle kept-alive connections hold a server thread; a short wait keeps stop() quick.
     server_->set_keep_alive_timeout(1);
     for (auto& [pattern, handler] : routes_)
         server_->Get(pattern, handler);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) {
-        if (error)
-            *error = "cannot bind a loopback port";
-        return false;
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) {
+            if (error)
+                *error = "cannot bind a loopback port";
+            return false;
+        }
+    } else {
+        if (!server_->bind_to_port("127.0.0.1", port)) {
+            if (error)
+                *error = "cannot bind 127.0.0.1:" + std::to_string(port) + ": another program holds the port";
+            return false;
+        }
+        port_ = port;
     }
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
     auto deadline = std::chrono::steady_clock::now() + kStartTimeout;

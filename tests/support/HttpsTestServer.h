@@ -14,8 +14,8 @@
 
 namespace test_support {
 
-/// An HTTPS server on 127.0.0.1 at a free port, with a throw-away CA of its own. Register the routes,
-/// then start(); point SSL_CERT_FILE at caFile() so clients trust it.
+/// An HTTPS server on 127.0.0.1 at a free or a given port, with a throw-away CA of its own. Register the
+/// routes, then start(); point SSL_CERT_FILE at caFile() so clients trust it.
 class HttpsTestServer {
 public:
     using Handler = httplib::Server::Handler;
@@ -28,8 +28,9 @@ public:
     /// Routes: before start() only. `pattern` is a regular expression over the path.
     void get(const std::string& pattern, Handler handler);
 
-    /// Makes the certificates, binds and serves on its own thread; false and *error when that fails.
-    bool start(std::string* error = nullptr);
+    /// Makes the certificates, binds `port` (0: a free one) and serves on its own thread; false and *error
+    /// when that fails.
+    bool start(std::string* error = nullptr, int port = 0);
     /// Wakes handlers waiting in sleepUnlessStopping() and waits for the server thread. Idempotent.
     void stop();
 

@@ -145,4 +145,17 @@ TEST_F(StreamPlayerTest, AStreamThatCannotBeOpenedChangesNothing) {
     EXPECT_TRUE(metadata_->titles.empty());
     EXPECT_EQ(player_->loadState(), media::LoadState::Unknown);
 }
+
+TEST(StreamPlayerView, StaysZeroSizedAndHidden) {
+    const auto player = StreamPlayer::shared();
+    const ui::ViewPtr view = player->view();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(player->view(), view);
+    view->setFrame({});
+    view->sizeToFit();
+    EXPECT_EQ(view->frame().size.width, 0);
+    EXPECT_EQ(view->frame().size.height, 0);
+    EXPECT_TRUE(view->isHidden());
+}
+
 } // namespace

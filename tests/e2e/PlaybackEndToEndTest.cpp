@@ -1,0 +1,333 @@
+// The app as a user gets it, against real servers on this machine: icecast2 fed by ffmpeg plays the
+// station, an HTTPS server answers for the catalogue, logos and both album-art services, and playerctl on a
+// private session bus stands for the desktop's media controls.
+
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/graphics/Layer.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "radio/app/Configuration.h"
+#include "radio/app/RadioAppClasses.h"
+#include "radio/screens/NowPlayingViewController.h"
+#include "radio/screens/RadioScreensClasses.h"
+#include "radio/screens/StationsViewController.h"
+#include "tests/e2e/LoopbackWebServices.h"
+#include "tests/radio/model/DebugLogCapture.h"
+#include "tests/support/IcecastFixture.h"
+#include "tests/support/SessionBusFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using e2e::LoopbackWebServices;
+using media_test::SessionBusFixture;
+using ::testing::HasSubstr;
+
+// Set before the app starts, so the first title it sees is a song's, not the empty one.
+constexpr const char* kWarmUpSong = "Warm Up - Tone";
+constexpr const char* kWarmUpTitle = "Tone";
+constexpr const char* kArtist = "Zo\u00eb & Friends";
+constexpr const char* kTitle = "Caf\u00e9 = 1+1?";
+// Each byte outside RFC 3986's unreserved characters percent-encoded.
+constexpr const char* kEncodedArtist = "Zo%C3%AB%20%26%20Friends";
+constexpr const char* kEncodedTitle = "Caf%C3%A9%20%3D%201%2B1%3F";
+
+bool runUntil(const std::function<bool()>& condition, double seconds = 10) {
+    return dispatch::RunLoop::main().runUntil(condition, seconds);
+}
+
+/// For conditions outside the process, which wake no run loop: pumps it in short slices meanwhile.
+bool pollUntil(const std::function<bool()>& condition, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        dispatch::RunLoop::main().runFor(0.05);
+    }
+    return true;
+}
+
+/// Runs what the main queue holds now, and everything those blocks queue before it returns.
+void drainMainQueue() {
+    bool reached = false;
+    dispatch::mainQueue()->async([&] { reached = true; });
+    runUntil([&] { return reached; });
+}
+
+std::string playerctl(const std::vector<std::string>& arguments) {
+    return SessionBusFixture::playerctl(arguments).output;
+}
+
+std::string mediaControlsMetadata() {
+    return playerctl({"metadata", "--format", "{{xesam:artist}}|{{xesam:title}}|{{mpris:artUrl}}"});
+}
+
+bool samePixels(const graphics::ImagePtr& shown, const graphics::ImagePtr& expected) {
+    return shown && expected && shown->pixelWidth() == expected->pixelWidth() &&
+           shown->pixelHeight() == expected->pixelHeight() && shown->pixels() == expected->pixels();
+}
+
+std::vector<std::shared_ptr<const graphics::Animation>> animationsOf(const graphics::Layer& layer) {
+    std::vector<std::shared_ptr<const graphics::Animation>> animations;
+    for (const auto& key : layer.animationKeys())
+        animations.push_back(layer.animationForKey(key));
+    return animations;
+}
+
+template <typename LabelClass> std::string textOf(const std::weak_ptr<LabelClass>& outlet) {
+    auto shown = outlet.lock();
+    return shown ? shown->text().value_or("") : "<no label>";
+}
+
+std::string songLabel(const NowPlayingViewController& screen) {
+    return textOf(screen.songLabel);
+}
+
+class PlaybackEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& missing :
+             {media_test::IcecastFixture::missingProgram(), SessionBusFixture::missingProgram()})
+            ASSERT_FALSE(missing) << *missing << " is missing: scripts/install-deps.sh installs it";
+        dispatch::RunLoop::main(); // this thread is the main thread
+        char pattern[] = "/tmp/zemo-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            ::setenv(variable, (folder_ + "/" + variable).c_str(), 1);
+        ::setenv("ZEMO_AUDIO_OUTPUT", "null", 1);
+        // Everything the app reaches is on this machine, whatever proxy the caller's shell names.
+        ::setenv("no_proxy", "127.0.0.1", 1);
+        ::setenv("NO_PROXY", "127.0.0.1", 1);
+
+        std::string error;
+        ASSERT_TRUE(icecast_.start(&error)) << error;
+        ASSERT_TRUE(icecast_.setSong(kWarmUpSong, std::nullopt, &error)) << error;
+        ASSERT_TRUE(bus_.start(&error)) << error;
+        services_ = std::make_unique<LoopbackWebServices>(icecast_.streamURL());
+        ASSERT_TRUE(services_->start(ZEMO_E2E_PORT, &error))
+            << error << " (the app of this build is set to it)";
+        ::setenv("SSL_CERT_FILE", services_->caFile().c_str(), 1);
+
+        log_.emplace();
+        launch();
+    }
+
+    void TearDown() override {
+        if (auto player = media::StreamPlayer::shared())
+            player->stop();
+        log_.reset();
+        if (services_)
+            services_->stop();
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+
+    /// What the process's main does, without a window: the delegate by its class name, its launch
+    /// handler, the storyboard's first scene, then the application becomes active.
+    void launch() {
+        registerRadioAppClasses();
+        registerRadioScreensClasses();
+        auto application = ui::Application::sharedApplication();
+        auto delegate = std::dynamic_pointer_cast<ui::ApplicationDelegate>(
+            foundation::ClassRegistry::shared().create("AppDelegate"));
+        ASSERT_TRUE(delegate);
+        application->setDelegate(delegate);
+        ASSERT_TRUE(delegate->applicationDidFinishLaunchingWithOptions(*application, std::nullopt));
+        foundation::ErrorPtr error = ui::showInitialStoryboardScene(*application);
+        ASSERT_FALSE(error) << error->localizedDescription();
+        application->setApplicationState(ui::ApplicationState::Active);
+
+        navigation_ = std::dynamic_pointer_cast<ui::NavigationController>(
+            ui::Window::keyWindow()->rootViewController());
+        ASSERT_TRUE(navigation_);
+        stations_ = std::dynamic_pointer_cast<StationsViewController>(navigation_->topViewController());
+        ASSERT_TRUE(stations_);
+    }
+
+    /// Chooses the station's row and waits for its now-playing screen to be on top.
+    std::shared_ptr<NowPlayingViewController> open(const std::string& stationName) {
+        auto table = stations_->tableView.lock();
+        std::int64_t row = 0;
+        while (row < static_cast<std::int64_t>(stations_->stations.size()) &&
+               stations_->stations[static_cast<std::size_t>(row)]->stationName() != stationName)
+            ++row;
+        if (!table || row == static_cast<std::int64_t>(stations_->stations.size())) {
+            ADD_FAILURE() << "no row for " << stationName;
+            return nullptr;
+        }
+        table->delegate()->didSelectRowAtIndexPath(*table, ui::IndexPath{0, row});
+        std::shared_ptr<NowPlayingViewController> screen;
+        runUntil([&] {
+            screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation_->topViewController());
+            return screen != nullptr;
+        });
+        // The slide in finishes before anything else is asked of the navigation controller.
+        dispatch::RunLoop::main().runFor(ui::NavigationController::kTransitionDuration + 0.1);
+        return screen;
+    }
+
+    void backToTheList() {
+        navigation_->popViewControllerAnimated(true);
+        EXPECT_TRUE(runUntil([&] { return navigation_->viewControllers().size() == 1; }));
+        dispatch::RunLoop::main().runFor(ui::NavigationController::kTransitionDuration + 0.1);
+    }
+
+    bool listHasLoaded() {
+        return runUntil([&] { return stations_->stations.size() == 2; });
+    }
+
+    void changeSong(const std::string& song) {
+        std::string error;
+        ASSERT_TRUE(icecast_.setSong(song, std::nullopt, &error)) << error;
+    }
+
+    std::string nowPlayingButtonText() const {
+        auto button = stations_->stationNowPlayingButton.lock();
+        return button ? button->titleForState(ui::ControlState::Normal).value_or("") : "<no button>";
+    }
+
+    std::string folder_;
+    media_test::IcecastFixture icecast_;
+    SessionBusFixture bus_;
+    std::unique_ptr<LoopbackWebServices> services_;
+    std::optional<DebugLogCapture> log_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    std::shared_ptr<StationsViewController> stations_;
+};
+
+TEST_F(PlaybackEndToEnd, ASongChangeReachesTheScreenTheListTheArtAndTheMediaControls) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    EXPECT_EQ(stations_->stations[0]->stationName(), LoopbackWebServices::kTestRadio);
+    EXPECT_EQ(stations_->stations[1]->stationName(), LoopbackWebServices::kBrokenRadio);
+    // The row's logo first; the station's start and its first song fetch it once more each.
+    ASSERT_TRUE(pollUntil([&] { return services_->testRadioLogoRequests() >= 1; }));
+    services_->holdLookupsUntilLogoRequests(services_->testRadioLogoRequests() + 2);
+
+    auto screen = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(screen);
+    const auto player = screen->radioPlayer();
+    EXPECT_EQ(screen->title(), LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(runUntil([&] { return (player->loadState() & media::LoadState::PlaythroughOK) != 0; }))
+        << "no audio from " << icecast_.streamURL();
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Playing);
+    auto album = screen->albumImageView.lock();
+    ASSERT_TRUE(album);
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; }))
+        << "shows " << songLabel(*screen);
+    ASSERT_TRUE(runUntil([&] { return samePixels(album->image(), LoopbackWebServices::albumArt(1)); }))
+        << "no album art for the first song";
+
+    services_->holdLookupsUntilLogoRequests(services_->testRadioLogoRequests() + 1);
+    changeSong(std::string(kArtist) + " - " + kTitle);
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kTitle; })) << "shows " << songLabel(*screen);
+    EXPECT_EQ(textOf(screen->artistLabel), kArtist);
+    EXPECT_EQ(nowPlayingButtonText(),
+              std::string(LoopbackWebServices::kTestRadio) + ": " + kTitle + " - " + kArtist + "...");
+
+    const auto art = LoopbackWebServices::albumArt(2);
+    ASSERT_TRUE(runUntil([&] { return samePixels(album->image(), art); })) << "no album art for the new song";
+    EXPECT_TRUE(screen->track->artworkLoaded);
+    EXPECT_TRUE(samePixels(screen->track->artworkImage, art));
+    EXPECT_TRUE(stations_->currentTrack && samePixels(stations_->currentTrack->artworkImage, art));
+    EXPECT_FALSE(ui::Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+
+    const auto lookups = services_->lookups();
+    ASSERT_EQ(lookups.size(), 2u);
+    if (Configuration::useMetadataServiceArtwork) {
+        EXPECT_EQ(lookups[1].service, "metadata");
+        EXPECT_EQ(lookups[1].target,
+                  "/2.0/?method=track.getInfo&api_key=" + std::string(Configuration::metadataServiceAPIKey) +
+                      "&artist=" + kEncodedArtist + "&track=" + kEncodedTitle + "&format=json");
+    } else {
+        EXPECT_EQ(lookups[1].service, "store");
+        EXPECT_EQ(lookups[1].target,
+                  std::string("/search?term=") + kEncodedArtist + "+" + kEncodedTitle + "&entity=song");
+    }
+
+    const std::string artistAndTitle = std::string(kArtist) + "|" + kTitle + "|file://";
+    std::string controls;
+    EXPECT_TRUE(pollUntil([&] {
+        controls = mediaControlsMetadata();
+        return controls.rfind(artistAndTitle, 0) == 0 &&
+               samePixels(graphics::Image::withContentsOfFile(controls.substr(artistAndTitle.size())), art);
+    })) << controls;
+
+    // The same title again, from another artist: nothing moves, nothing is looked up.
+    auto song = screen->songLabel.lock();
+    const auto animationsBefore = animationsOf(*song->layer());
+    const std::string buttonText = nowPlayingButtonText();
+    changeSong(std::string("Somebody Else - ") + kTitle);
+    ASSERT_TRUE(runUntil([&] { return screen->track->artist == "Somebody Else"; }));
+    drainMainQueue();
+    EXPECT_EQ(textOf(screen->artistLabel), kArtist);
+    EXPECT_EQ(songLabel(*screen), kTitle);
+    const auto animationsAfter = animationsOf(*song->layer());
+    EXPECT_EQ(std::count_if(animationsAfter.begin(), animationsAfter.end(),
+                            [&](const auto& running) {
+                                return std::find(animationsBefore.begin(), animationsBefore.end(), running) ==
+                                       animationsBefore.end();
+                            }),
+              0)
+        << "the label's animation started again";
+    EXPECT_EQ(nowPlayingButtonText(), buttonText);
+    EXPECT_EQ(services_->lookups().size(), 2u);
+
+    // The media controls pause and resume the player.
+    EXPECT_EQ(playerctl({"status"}), "Playing");
+    EXPECT_EQ(SessionBusFixture::playerctl({"pause"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == "Station Paused..."; }));
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Paused);
+    EXPECT_FALSE(screen->track->isPlaying);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Paused"; }));
+
+    EXPECT_EQ(SessionBusFixture::playerctl({"play"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Playing; }));
+    EXPECT_EQ(songLabel(*screen), kTitle);
+    EXPECT_TRUE(screen->track->isPlaying);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
+
+    // The key goes to the service, never to the console, where the lookup's address is shown.
+    EXPECT_THAT(log_->lines(), ::testing::Contains(HasSubstr(kEncodedArtist)));
+    for (const auto& line : log_->lines())
+        EXPECT_THAT(line, ::testing::Not(HasSubstr(std::string(Configuration::metadataServiceAPIKey))));
+}
+
+TEST_F(PlaybackEndToEnd, AStationWhoseStreamIsNoAddressPlaysNothingAndBreaksNothing) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto playing = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(playing);
+    const auto player = playing->radioPlayer();
+    ASSERT_TRUE(runUntil([&] { return (player->loadState() & media::LoadState::PlaythroughOK) != 0; }));
+    backToTheList();
+
+    auto broken = open(LoopbackWebServices::kBrokenRadio);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->title(), LoopbackWebServices::kBrokenRadio);
+    EXPECT_EQ(songLabel(*broken), "Lade...");
+    EXPECT_FALSE(player->contentURL());
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Stopped);
+    // Its logo still arrives: the screen goes on working.
+    ASSERT_TRUE(
+        runUntil([&] { return samePixels(broken->albumImageView.lock()->image(), services_->logo()); }));
+    EXPECT_EQ(player->loadState(), media::LoadState::Unknown);
+    EXPECT_TRUE(player->timedMetadata().empty());
+
+    backToTheList();
+    EXPECT_EQ(stations_->stations.size(), 2u);
+}
+
+} // namespace
