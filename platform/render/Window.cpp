@@ -2,8 +2,14 @@
 
 #include "platform/render/ImageSurface.h"
 #include "platform/render/Painter.h"
+#include "platform/ui/InputRouter.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 
 namespace render {
 
@@ -15,22 +21,135 @@ void setError(std::string* error, const std::string& message) {
     }
 }
 
+/// The event type that only wakes the loop; registered once per process.
+Uint32 wakeEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+double seconds(Uint32 timestamp) {
+    return timestamp / 1000.0;
+}
+
+std::optional<ui::InputKey> inputKeyFor(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_BACKSPACE:
+        return ui::InputKey::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return ui::InputKey::Return;
+    case SDLK_SPACE:
+        return ui::InputKey::Space;
+    case SDLK_AUDIOPLAY:
+        return ui::InputKey::MediaPlayPause;
+    case SDLK_AUDIOSTOP:
+        return ui::InputKey::MediaStop;
+    case SDLK_AUDIONEXT:
+        return ui::InputKey::MediaNext;
+    case SDLK_AUDIOPREV:
+        return ui::InputKey::MediaPrevious;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// SDL's video drivers for the display servers the environment names, in SDL's list form.
+std::string desktopVideoDrivers() {
+    std::string drivers;
+    if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) {
+        drivers = "x11";
+    }
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+bool repeats(ui::InputKey key) {
+    // Held down, only editing keys repeat; a held space must not toggle playback again and again.
+    return key == ui::InputKey::Backspace;
+}
+
 } // namespace
+
+/// Sleeps in SDL's event queue. wake() pushes one event of its own, and no second one until the loop has
+/// taken the first, so waking from busy threads cannot flood the queue.
+class Window::EventWaiter final : public dispatch::RunLoop::Waiter {
+public:
+    void wait(std::optional<dispatch::RunLoop::TimePoint> deadline) override {
+        if (!deadline) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - dispatch::Clock::now());
+        if (left.count() > 0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX)));
+        }
+    }
+
+    void wake() override {
+        if (closed_.load() || pending_.exchange(true)) {
+            return;
+        }
+        SDL_Event event{};
+        event.type = wakeEventType();
+        if (SDL_PushEvent(&event) != 1) {
+            pending_ = false;
+        }
+    }
+
+    /// True for the wake event, which then may be pushed again.
+    bool take(const SDL_Event& event) {
+        if (event.type != wakeEventType()) {
+            return false;
+        }
+        pending_.exchange(false);
+        return true;
+    }
+
+    void close() { closed_ = true; }
+
+private:
+    std::atomic<bool> pending_{false};
+    std::atomic<bool> closed_{false};
+};
+
+std::optional<std::string> Window::connect() {
+    // SIGINT and SIGTERM stay the application's: they already end it through applicationWillTerminate.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        // Only the desktops the environment names: left to itself SDL would fall back to an invisible
+        // offscreen window, and a display library that finds no server prints lines of its own.
+        const std::string drivers = desktopVideoDrivers();
+        if (drivers.empty()) {
+            return kNoDisplayMessage;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return kNoDisplayMessage;
+    }
+    return std::nullopt;
+}
+
+void Window::disconnect() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root, std::string* error) {
     if (!root) {
         setError(error, "no view to show");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        setError(error, kNoDisplayMessage);
+    if (std::optional<std::string> noDisplay = connect()) {
+        setError(error, *noDisplay);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidthPoints, kHeightPoints, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         setError(error, kNoDisplayMessage);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        disconnect();
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
@@ -40,7 +159,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
     if (!renderer) {
         setError(error, std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        disconnect();
         return nullptr;
     }
     std::unique_ptr<Window> result(new Window(window, renderer, std::move(root)));
@@ -52,15 +171,20 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root)
-    : window_(window), renderer_(renderer), root_(std::move(root)) {}
+    : window_(window), renderer_(renderer), root_(std::move(root)), waiter_(std::make_shared<EventWaiter>()) {
+    wakeEventType();
+    // SDL starts with text input on; typing reaches a text field only while one has the focus.
+    SDL_StopTextInput();
+}
 
 Window::~Window() {
+    waiter_->close();
     if (texture_) {
         SDL_DestroyTexture(texture_);
     }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    disconnect();
 }
 
 bool Window::updatePixelSize() {
@@ -106,18 +230,134 @@ void Window::paint() {
     SDL_UnlockTexture(texture_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++paintCount_;
 }
 
-bool Window::processEvents() {
-    bool open = true;
+std::shared_ptr<dispatch::RunLoop::Waiter> Window::runLoopWaiter() const {
+    return waiter_;
+}
+
+void Window::setTextInput(bool on) {
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+std::string Window::title() const {
+    return SDL_GetWindowTitle(window_);
+}
+
+std::uint32_t Window::windowID() const {
+    return SDL_GetWindowID(window_);
+}
+
+bool Window::processEvents(ui::InputRouter& router) {
+    bool reached = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT ||
-            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-            open = false;
+        if (!waiter_->take(event) && dispatch(event, router)) {
+            reached = true;
         }
     }
-    return open;
+    return reached;
+}
+
+bool Window::dispatch(const SDL_Event& event, ui::InputRouter& router) {
+    switch (event.type) {
+    case SDL_QUIT:
+        router.closeRequested();
+        return true;
+    case SDL_WINDOWEVENT:
+        return dispatchWindowEvent(event, router);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Fingers come as finger events; SDL's mouse copies of them would make every touch twice.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        const graphics::Point point{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            router.touchBegan(point, seconds(event.button.timestamp));
+        } else {
+            router.touchEnded(point, seconds(event.button.timestamp));
+        }
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) {
+            return false;
+        }
+        router.touchMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                          seconds(event.motion.timestamp));
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // One touch at a time: the first finger down until it lifts.
+        const SDL_TouchFingerEvent& finger = event.tfinger;
+        if (event.type == SDL_FINGERDOWN && !fingerDown_) {
+            fingerDown_ = true;
+            fingerId_ = finger.fingerId;
+        } else if (!fingerDown_ || finger.fingerId != fingerId_) {
+            return false;
+        }
+        const graphics::Point point{finger.x * kWidthPoints, finger.y * kHeightPoints};
+        const double time = seconds(finger.timestamp);
+        if (event.type == SDL_FINGERDOWN) {
+            router.touchBegan(point, time);
+        } else if (event.type == SDL_FINGERMOTION) {
+            router.touchMoved(point, time);
+        } else {
+            fingerDown_ = false;
+            router.touchEnded(point, time);
+        }
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        const float direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // Wheel up (positive y) moves towards the content's start.
+        router.wheelScrolled({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
+                             {direction * event.wheel.preciseX * kWheelStepPoints,
+                              -direction * event.wheel.preciseY * kWheelStepPoints});
+        return true;
+    }
+    case SDL_KEYDOWN: {
+        const std::optional<ui::InputKey> key = inputKeyFor(event.key.keysym);
+        if (!key || (event.key.repeat && !repeats(*key))) {
+            return false;
+        }
+        router.keyPressed(*key);
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        router.textEntered(event.text.text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Window::dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        router.windowFocusChanged(true);
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        router.windowFocusChanged(false);
+        return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        router.closeRequested();
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The desktop lost what was shown; the tree itself did not change.
+        paint();
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace render

@@ -1,26 +1,40 @@
 #pragma once
 
+#include "platform/dispatch/RunLoop.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
+
+namespace ui {
+class InputRouter;
+}
 
 namespace render {
 
-/// A desktop window that shows a view tree, painted at the display's pixel density (HiDPI-aware).
-/// Main thread only.
+/// A desktop window that shows a view tree, painted at the display's pixel density (HiDPI-aware), and
+/// hands its mouse, finger, wheel, keyboard and window events to an input router. Main thread only.
 class Window {
 public:
     static constexpr int kWidthPoints = 375;
     static constexpr int kHeightPoints = 667;
+    /// Points one wheel step scrolls.
+    static constexpr float kWheelStepPoints = 40;
     /// The one line said when no window can be opened.
     static constexpr const char* kNoDisplayMessage =
         "No display to open the window on; run it under xvfb-run (xvfb-run ./zemo run).";
 
+    /// Reaches the display without opening a window; kNoDisplayMessage when there is none. Each connect
+    /// that succeeded is matched by one disconnect.
+    static std::optional<std::string> connect();
+    static void disconnect();
     /// Opens a window titled `title` showing `root`; nullptr and `error` set when there is no display.
     static std::unique_ptr<Window> open(const std::string& title, ui::ViewPtr root,
                                         std::string* error = nullptr);
@@ -30,22 +44,43 @@ public:
 
     /// Paints the root view's tree into the window now.
     void paint();
-    /// Handles the pending window events; false once the window has been asked to close.
-    bool processEvents();
+    /// How many times the window was painted: none while nothing changes.
+    std::uint64_t paintCount() const { return paintCount_; }
+
+    /// Hands the pending window events to `router` (exposure repaints at once); true when any reached it,
+    /// so the view tree may have changed.
+    bool processEvents(ui::InputRouter& router);
+    /// A run-loop waiter that sleeps in the window's event queue: window events and wake() end the sleep.
+    std::shared_ptr<dispatch::RunLoop::Waiter> runLoopWaiter() const;
+    /// Switches the desktop's text input (typed text events) on or off; off when the window opens.
+    void setTextInput(bool on);
+    /// The window's title as the desktop shows it.
+    std::string title() const;
 
     /// Device pixels per point.
     float scale() const { return scale_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
+    /// SDL's identifier of the window, as its events carry it.
+    std::uint32_t windowID() const;
 
 private:
+    class EventWaiter;
+
     Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root);
     bool updatePixelSize();
+    /// False for events that are not the router's business.
+    bool dispatch(const SDL_Event& event, ui::InputRouter& router);
+    bool dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     ui::ViewPtr root_;
+    std::shared_ptr<EventWaiter> waiter_;
+    std::uint64_t paintCount_ = 0;
+    std::int64_t fingerId_ = -1;
+    bool fingerDown_ = false;
     float scale_ = 1;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;

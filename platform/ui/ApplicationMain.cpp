@@ -3,6 +3,8 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ApplicationWindowHost.h"
+#include "platform/ui/Window.h"
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,11 @@ namespace {
 ApplicationLaunchHook& launchHook() {
     static ApplicationLaunchHook hook;
     return hook;
+}
+
+std::shared_ptr<ApplicationWindowHost>& windowHost() {
+    static std::shared_ptr<ApplicationWindowHost> host;
+    return host;
 }
 
 int signalPipeWriteEnd = -1;
@@ -101,6 +108,10 @@ void setApplicationLaunchHook(ApplicationLaunchHook hook) {
     launchHook() = std::move(hook);
 }
 
+void setApplicationWindowHost(std::shared_ptr<ApplicationWindowHost> host) {
+    windowHost() = std::move(host);
+}
+
 int ApplicationMain(int /*argc*/, char** /*argv*/, const std::string& principalClassName,
                     const std::string& delegateClassName) {
     if (!principalClassName.empty() && principalClassName != "UIApplication") {
@@ -108,10 +119,20 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const std::string& principalC
                      principalClassName.c_str());
         return 1;
     }
+    const std::shared_ptr<ApplicationWindowHost> host = windowHost();
+    if (host) {
+        if (std::optional<std::string> noDisplay = host->connect()) {
+            std::fprintf(stderr, "%s\n", noDisplay->c_str());
+            return 2;
+        }
+    }
     auto application = Application::sharedApplication();
     auto delegate = makeDelegate(delegateClassName);
-    if (!delegate)
+    if (!delegate) {
+        if (host)
+            host->close();
         return 1;
+    }
     application->setDelegate(delegate);
 
     QuitSignals quitSignals;
@@ -119,12 +140,19 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const std::string& principalC
     delegate->applicationDidFinishLaunchingWithOptions(*application, std::nullopt);
     if (auto& hook = launchHook())
         hook(*application);
-    application->setApplicationState(ApplicationState::Active);
+    std::optional<std::string> notShown = host ? host->show(Window::keyWindow(), *application) : std::nullopt;
+    if (notShown) {
+        std::fprintf(stderr, "%s\n", notShown->c_str());
+    } else {
+        // Launched means active; from here on a window host follows its window's focus.
+        application->setApplicationState(ApplicationState::Active);
+        dispatch::RunLoop::main().run();
+    }
 
-    dispatch::RunLoop::main().run();
-
+    if (host)
+        host->close();
     delegate->applicationWillTerminate(*application);
-    return 0;
+    return notShown ? 1 : 0;
 }
 
 } // namespace ui

@@ -1,3 +1,4 @@
+#include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "radio/app/RadioAppClasses.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     registerRadioScreensClasses();
     // The storyboard's first scene is the first screen; no code makes a window or a root screen.
     ui::installStoryboardLaunchHook();
+    render::WindowHost::install();
     return ui::ApplicationMain(argc, argv, "", "AppDelegate");
 }

@@ -1,35 +1,13 @@
 #include "platform/render/Window.h"
 
-#include <cstdlib>
+#include "tests/platform/render/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 
 namespace {
 
-/// Sets an environment variable for one test and restores it after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* saved = std::getenv(name)) {
-            saved_ = saved;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (saved_) {
-            setenv(name_, saved_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using render_test::ScopedEnvironment;
 
 // A video driver that does not exist fails as a missing display does, without loading (and leaking in)
 // the X libraries.
@@ -39,6 +17,13 @@ TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLineNamingXvfbRun) {
     EXPECT_FALSE(render::Window::open("ZEMO Wave", ui::View::create({0, 0, 375, 667}), &error));
     EXPECT_EQ(error, render::Window::kNoDisplayMessage);
     EXPECT_NE(error.find("xvfb-run"), std::string::npos);
+}
+
+TEST(WindowTest, WithoutADisplayServerConnectingSaysSoWithoutTryingOne) {
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    const ScopedEnvironment x11("DISPLAY", nullptr);
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_EQ(render::Window::connect(), render::Window::kNoDisplayMessage);
 }
 
 TEST(WindowTest, ShowsTheRootViewAtItsPointSize) {
@@ -55,7 +40,6 @@ TEST(WindowTest, ShowsTheRootViewAtItsPointSize) {
     EXPECT_EQ(window->pixelWidth(), static_cast<int>(render::Window::kWidthPoints * window->scale()));
     EXPECT_EQ(window->pixelHeight(), static_cast<int>(render::Window::kHeightPoints * window->scale()));
     window->paint();
-    EXPECT_TRUE(window->processEvents());
 }
 
 } // namespace

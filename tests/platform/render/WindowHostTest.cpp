@@ -1,0 +1,180 @@
+#include "platform/render/WindowHost.h"
+
+#include "platform/dispatch/Queue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/render/ScopedEnvironment.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using render_test::ScopedEnvironment;
+
+constexpr double kWatchdogSeconds = 5;
+
+bool pumpUntil(const std::function<bool()>& predicate) {
+    return dispatch::RunLoop::main().runUntil(predicate, kWatchdogSeconds);
+}
+
+void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+SDL_Event windowEvent(std::uint32_t windowID, SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowID;
+    event.window.event = what;
+    return event;
+}
+
+SDL_Event mouseButton(std::uint32_t windowID, bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = windowID;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.timestamp = SDL_GetTicks();
+    return event;
+}
+
+/// The host on SDL's headless video driver, presenting in software (see WindowTest).
+class WindowHostTest : public ::testing::Test {
+protected:
+    const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
+    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
+    std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
+    std::shared_ptr<ui::Window> window = ui::Window::create();
+    std::shared_ptr<render::WindowHost> host = std::make_shared<render::WindowHost>();
+
+    void SetUp() override {
+        ASSERT_EQ(host->connect(), std::nullopt);
+        ASSERT_EQ(host->show(window, *application), std::nullopt);
+        application->setApplicationState(ui::ApplicationState::Active);
+    }
+    void TearDown() override { host->close(); }
+
+    std::uint64_t paints() const { return host->window()->paintCount(); }
+    std::uint32_t windowID() const { return host->window()->windowID(); }
+    /// Until the loop has nothing left to do: no paint pending, no frame scheduled.
+    void settle() { dispatch::RunLoop::main().runFor(0.2); }
+};
+
+TEST_F(WindowHostTest, PaintsOnceAfterAChangeAndNeverWhileIdle) {
+    EXPECT_EQ(host->window()->title(), "ZEMO Wave");
+    settle();
+    const std::uint64_t shown = paints();
+    EXPECT_GE(shown, 1u) << "the first turn paints the window";
+    settle();
+    EXPECT_EQ(paints(), shown) << "idle";
+
+    window->setBackgroundColor(graphics::Color::white());
+    EXPECT_TRUE(pumpUntil([&] { return paints() == shown + 1; }));
+    settle();
+    EXPECT_EQ(paints(), shown + 1);
+}
+
+TEST_F(WindowHostTest, FocusFollowsTheWindow) {
+    push(windowEvent(windowID(), SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(pumpUntil([&] { return application->applicationState() == ui::ApplicationState::Inactive; }));
+    push(windowEvent(windowID(), SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(pumpUntil([&] { return application->applicationState() == ui::ApplicationState::Active; }));
+}
+
+TEST_F(WindowHostTest, MouseAndWheelReachTheViews) {
+    auto scroll = ui::ScrollView::create({0, 300, 375, 300});
+    scroll->setContentSize({375, 3000});
+    auto button = ui::Button::create({100, 100, 100, 44});
+    window->addSubview(scroll);
+    window->addSubview(button);
+    int taps = 0;
+    button->addAction([&taps](const ui::ControlPtr&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+
+    push(mouseButton(windowID(), true, 120, 120));
+    push(mouseButton(windowID(), false, 120, 120));
+    EXPECT_TRUE(pumpUntil([&] { return taps == 1; }));
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = windowID();
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 400;
+    push(wheel);
+    EXPECT_TRUE(pumpUntil([&] { return scroll->contentOffset().y == 2 * render::Window::kWheelStepPoints; }));
+}
+
+TEST_F(WindowHostTest, AWakeFromAnotherThreadEndsTheSleep) {
+    settle();
+    std::atomic<bool> ran{false};
+    std::thread poster([&ran] { dispatch::mainQueue()->async([&ran] { ran = true; }); });
+    // With a lost wake-up the loop would sleep past the watchdog and the block would not have run.
+    EXPECT_TRUE(pumpUntil([&] { return ran.load(); }));
+    poster.join();
+}
+
+std::vector<std::string>& delegateCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+/// Closes the window once the application runs, as the user would.
+class ClosingDelegate : public ui::ApplicationDelegate {
+public:
+    bool applicationDidFinishLaunchingWithOptions(ui::Application&,
+                                                  const std::optional<foundation::Dictionary>&) override {
+        delegateCalls().push_back("launch");
+        dispatch::mainQueue()->async([] {
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            SDL_PushEvent(&close);
+        });
+        return true;
+    }
+    void applicationWillTerminate(ui::Application&) override { delegateCalls().push_back("willTerminate"); }
+};
+
+TEST(WindowHostMainTest, ClosingTheWindowEndsTheApplicationThroughWillTerminate) {
+    const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
+    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
+    foundation::ClassBuilder<ClosingDelegate>("ClosingDelegate", "UIResponder");
+    std::shared_ptr<render::WindowHost> host = render::WindowHost::install();
+    ui::setApplicationLaunchHook([](ui::Application&) {
+        static std::shared_ptr<ui::Window> window = ui::Window::create();
+        window->makeKeyAndVisible();
+    });
+
+    EXPECT_EQ(ui::ApplicationMain(0, nullptr, "", "ClosingDelegate"), 0);
+    EXPECT_EQ(delegateCalls(), (std::vector<std::string>{"launch", "willTerminate"}));
+    EXPECT_EQ(host->window(), nullptr) << "closed before the delegate heard of it";
+
+    ui::setApplicationLaunchHook({});
+    ui::setApplicationWindowHost(nullptr);
+    ui::Application::sharedApplication()->setDelegate(nullptr);
+}
+
+TEST(WindowHostMainTest, WithoutADisplayTheMainSaysSoAndReturnsTwo) {
+    const ScopedEnvironment driver{"SDL_VIDEODRIVER", "no-such-display"};
+    render::WindowHost::install();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ui::ApplicationMain(0, nullptr, "", "ClosingDelegate"), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string(render::Window::kNoDisplayMessage) + "\n");
+    ui::setApplicationWindowHost(nullptr);
+}
+
+} // namespace
