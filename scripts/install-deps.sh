@@ -10,7 +10,7 @@ packages=(
   libicu-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev
   libmpv-dev libsdbus-c++-dev icecast2 ffmpeg playerctl dbus
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core libsdl2-dev
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev xvfb xauth
 )
 
 missing=()

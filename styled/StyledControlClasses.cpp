@@ -2,15 +2,19 @@
 
 #include "animation/AnimationClasses.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/UIKitControllerClasses.h"
 #include "platform/ui/UIValueConversions.h"
 #include "styled/AutoTextView.h"
 #include "styled/StyledButton.h"
 #include "styled/StyledImageView.h"
 #include "styled/StyledLabel.h"
+#include "styled/StyledTabBarController.h"
 #include "styled/StyledTextField.h"
 #include "styled/StyledTextView.h"
 #include "styled/StyledView.h"
+#include "styled/UIHelpers.h"
 
+#include <array>
 #include <mutex>
 
 namespace styled {
@@ -68,12 +72,43 @@ void registerTextField() {
     addLineHeight(builder);
 }
 
+void registerTabBarController() {
+    using C = StyledTabBarController;
+    ClassBuilder<C> builder("StyledTabBarController", "UITabBarController");
+    addColor<C>(builder, "normalTint", &C::normalTint, &C::setNormalTint);
+    addColor<C>(builder, "selectedTint", &C::selectedTint, &C::setSelectedTint);
+    builder.property<std::string>(
+        "fontName", [](C& tabs, const std::string& name) { tabs.setFontName(name); },
+        [](const C& tabs) { return tabs.fontName(); });
+    constexpr std::array<const char*, C::kSelectedImageSlots> keys{
+        "firstSelectedImage", "secondSelectedImage", "thirdSelectedImage", "fourthSelectedImage",
+        "fifthSelectedImage"};
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        builder.property<graphics::ImagePtr>(
+            keys[index],
+            [index](C& tabs, const graphics::ImagePtr& image) { tabs.setSelectedImageAt(index, image); },
+            [index](const C& tabs) { return tabs.selectedImageAt(index); });
+    }
+}
+
+void addUnwindAction() {
+    // Every screen gets the action, so an unwind segue may target any of them.
+    ClassBuilder<ui::ViewController>("UIViewController", "UIResponder")
+        .method("unwindToViewController:",
+                [](ui::ViewController& controller, const foundation::RuntimeObjectPtr& segue) {
+                    unwindToViewController(controller, segue);
+                });
+}
+
 } // namespace
 
 void registerStyledControlClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         animation::registerAnimationClasses();
+        ui::registerUIKitControllerClasses();
+        addUnwindAction();
+        registerTabBarController();
         registerLayerStyled<StyledView>("StyledView", "MotionView");
         registerLayerStyled<StyledButton>("StyledButton", "MotionButton");
         {

@@ -6,6 +6,7 @@
 #include "styled/KeyboardLayoutConstraint.h"
 #include "styled/LoadingView.h"
 #include "styled/SoundPlayer.h"
+#include "styled/StyledControlClasses.h"
 #include "styled/TransitionManager.h"
 #include "styled/TransitionZoom.h"
 
@@ -87,6 +88,7 @@ void registerStyledTransitionClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         animation::registerAnimationClasses();
+        registerStyledControlClasses();
         registerTransition<TransitionZoom>("TransitionZoom");
         registerTransition<TransitionManager>("TransitionManager");
         registerLoadingView();

@@ -66,6 +66,9 @@ std::optional<foundation::Data> contentsOfRemoteURL(const foundation::URL& url) 
 
 } // namespace
 
+void unwindToViewController(ui::ViewController& /*controller*/,
+                            const foundation::RuntimeObjectPtr& /*segue*/) {}
+
 float radiansFromDegrees(float degrees) {
     return degrees * kRadiansPerDegree;
 }
@@ -86,6 +89,16 @@ graphics::ImagePtr loadImageSynchronously(std::string_view urlText) {
     if (!data)
         return nullptr;
     return graphics::Image::withData(*data);
+}
+
+std::shared_ptr<ui::VisualEffectView> addBlurBackground(ui::View& view, std::int64_t style) {
+    view.setBackgroundColor(graphics::Color::clear());
+    const std::optional<ui::BlurEffectStyle> blurStyle = ui::BlurEffect::styleFromNumber(style);
+    auto blur =
+        ui::VisualEffectView::create(blurStyle ? ui::BlurEffect::effectWithStyle(*blurStyle) : nullptr);
+    blur->setFrame(view.bounds());
+    view.insertSubviewAtIndex(blur, 0);
+    return blur;
 }
 
 } // namespace styled

@@ -1,8 +1,11 @@
 #include "platform/render/Painter.h"
 
 #include "platform/graphics/MediaClock.h"
+#include "platform/render/BackdropBlur.h"
+#include "platform/render/ContentsCache.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/ShadowBlur.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/View.h"
 
@@ -125,10 +128,14 @@ void paintContents(cairo_t* cr, const LayerProperties& properties) {
     if (!(target.width() > 0) || !(target.height() > 0)) {
         return;
     }
-    const SurfacePtr surface = surfaceForImage(image);
     cairo_save(cr);
     cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
     cairo_clip(cr);
+    if (ContentsCache::shared().paint(cr, properties.contents, target)) {
+        cairo_restore(cr);
+        return;
+    }
+    const SurfacePtr surface = surfaceForImage(image);
     cairo_translate(cr, target.minX(), target.minY());
     cairo_scale(cr, target.width() / image.pixelWidth(), target.height() / image.pixelHeight());
     cairo_set_source_surface(cr, surface.get(), 0, 0);
@@ -281,6 +288,8 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
 void Painter::paintBody(cairo_t* cr, const graphics::Layer& layer, const LayerProperties& properties,
                         double time) const {
     const Rect& bounds = properties.bounds;
+    roundedRectPath(cr, bounds, properties.cornerRadius);
+    paintBackdropBlur(cr, layer, scale_);
     if (isVisible(properties.backgroundColor)) {
         roundedRectPath(cr, bounds, properties.cornerRadius);
         setSourceColor(cr, properties.backgroundColor);
@@ -316,22 +325,24 @@ void Painter::paintShadow(cairo_t* cr, const graphics::Layer& layer, const Layer
     if (!width || !height) {
         return;
     }
-    const SurfacePtr mask = makeImageSurface(*width, *height);
-    {
-        const ContextPtr offscreen(cairo_create(mask.get()));
-        cairo_scale(offscreen.get(), scale_, scale_);
-        cairo_translate(offscreen.get(), margin - bounds.minX(), margin - bounds.minY());
-        LayerProperties body = properties;
-        body.shadowOpacity = 0;
-        paintBody(offscreen.get(), layer, body, time);
-    }
-    blurAlpha(mask.get(), std::max(0.0f, properties.shadowRadius) * scale_);
+    cairo_surface_t* mask =
+        ShadowCache::shared().mask(layer, properties, scale_, *width, *height, [&](cairo_surface_t* surface) {
+            {
+                const ContextPtr offscreen(cairo_create(surface));
+                cairo_scale(offscreen.get(), scale_, scale_);
+                cairo_translate(offscreen.get(), margin - bounds.minX(), margin - bounds.minY());
+                LayerProperties body = properties;
+                body.shadowOpacity = 0;
+                paintBody(offscreen.get(), layer, body, time);
+            }
+            blurAlpha(surface, std::max(0.0f, properties.shadowRadius) * scale_);
+        });
     cairo_save(cr);
     cairo_translate(cr, bounds.minX() - margin + properties.shadowOffset.width,
                     bounds.minY() - margin + properties.shadowOffset.height);
     cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);
     setSourceColor(cr, properties.shadowColor, std::clamp(properties.shadowOpacity, 0.0f, 1.0f));
-    cairo_mask_surface(cr, mask.get(), 0, 0);
+    cairo_mask_surface(cr, mask, 0, 0);
     cairo_restore(cr);
 }
 

@@ -8,4 +8,7 @@ namespace render {
 /// of about `radius` pixels) and clears the colour channels so the result serves as a mask.
 void blurAlpha(cairo_surface_t* surface, float radius);
 
+/// Blurs every channel of an ARGB32 surface in place, the same way, the edge pixels extended outwards.
+void blurPixels(cairo_surface_t* surface, float radius);
+
 } // namespace render

@@ -53,6 +53,8 @@ FontDescriptionPtr fontDescription(const ui::Font& font) {
                                    : font.familyName + "," + TextPainter::kFallbackFamily;
     pango_font_description_set_family(description.get(), family.c_str());
     pango_font_description_set_weight(description.get(), pangoWeight(font.weight));
+    pango_font_description_set_style(description.get(),
+                                     font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     // Absolute: one point is one unit of the Cairo user space, whatever the screen's resolution.
     const float size = std::isfinite(font.pointSize) && font.pointSize > 0 ? font.pointSize : 17.0f;
     pango_font_description_set_absolute_size(description.get(), static_cast<double>(size) * PANGO_SCALE);

@@ -12,6 +12,13 @@ constexpr float kBoxWidth = 270;
 constexpr float kPadding = 16;
 constexpr float kButtonHeight = 44;
 constexpr double kFadeDuration = 0.2;
+constexpr float kCornerRadius = 12;
+constexpr float kSeparatorThickness = 0.5f;
+constexpr float kButtonFontSize = 17;
+
+graphics::Color separatorColor() {
+    return graphics::Color::withWhite(0.8f);
+}
 
 } // namespace
 
@@ -33,10 +40,14 @@ std::shared_ptr<AlertView> AlertView::create(std::optional<std::string> title,
 
 AlertView::AlertView()
     : View({{0, 0}, ViewController::kScreenSize}), box_(View::create()), titleLabel_(Label::create()),
-      messageLabel_(Label::create()) {
+      messageLabel_(Label::create()), buttonDivider_(View::create()) {
     setBackgroundColor(graphics::Color::withWhite(0, 0.4f));
     setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     box_->setBackgroundColor(graphics::Color::withWhite(0.97f));
+    box_->layer()->setCornerRadius(kCornerRadius);
+    box_->setClipsToBounds(true);
+    buttonDivider_->setBackgroundColor(separatorColor());
+    buttonDivider_->setHidden(true);
     titleLabel_->setFont(Font::boldSystemFontOfSize(17));
     titleLabel_->setTextAlignment(TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
@@ -45,6 +56,7 @@ AlertView::AlertView()
     messageLabel_->setNumberOfLines(0);
     box_->addSubview(titleLabel_);
     box_->addSubview(messageLabel_);
+    box_->addSubview(buttonDivider_);
 }
 
 void AlertView::attachBox() {
@@ -79,8 +91,12 @@ std::int64_t AlertView::addButtonWithTitle(const std::string& title) {
         },
         ControlEvents::TouchUpInside);
     buttons_.push_back(button);
+    auto separator = View::create();
+    separator->setBackgroundColor(separatorColor());
+    buttonSeparators_.push_back(separator);
     attachBox();
     box_->addSubview(button);
+    box_->addSubview(separator);
     setNeedsLayout();
     return index;
 }
@@ -154,8 +170,15 @@ void AlertView::layoutSubviews() {
         y += size.height + kPadding / 2;
     }
     y += kPadding / 2;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const bool cancel = static_cast<std::int64_t>(i) == cancelButtonIndex_;
+        buttons_[i]->titleLabel()->setFont(cancel ? Font::boldSystemFontOfSize(kButtonFontSize)
+                                                  : Font::systemFontOfSize(kButtonFontSize));
+    }
     // Two buttons share a row; more are stacked.
+    buttonDivider_->setHidden(buttons_.size() != 2);
     if (buttons_.size() == 2) {
+        buttonDivider_->setFrame({kBoxWidth / 2, y, kSeparatorThickness, kButtonHeight});
         buttons_[0]->setFrame({0, y, kBoxWidth / 2, kButtonHeight});
         buttons_[1]->setFrame({kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight});
         y += kButtonHeight;
@@ -164,6 +187,10 @@ void AlertView::layoutSubviews() {
             button->setFrame({0, y, kBoxWidth, kButtonHeight});
             y += kButtonHeight;
         }
+    }
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const graphics::Rect frame = buttons_[i]->frame();
+        buttonSeparators_[i]->setFrame({frame.minX(), frame.minY(), frame.width(), kSeparatorThickness});
     }
     const float height = std::max(y, kButtonHeight);
     box_->setFrame(

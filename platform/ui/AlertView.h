@@ -75,6 +75,9 @@ private:
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
+    // Lines above the buttons, and between two buttons sharing a row.
+    std::vector<std::shared_ptr<View>> buttonSeparators_;
+    std::shared_ptr<View> buttonDivider_;
     std::weak_ptr<AlertViewDelegate> delegate_;
     std::int64_t cancelButtonIndex_ = -1;
     bool visible_ = false;

@@ -88,7 +88,9 @@ bool Application::isNetworkActivityIndicatorVisible() const {
 
 void Application::setNetworkActivityIndicatorVisible(bool visible) {
     assert(dispatch::isMainThread() && "the network activity indicator is set on the main queue only");
-    networkActivityIndicatorVisible_ = visible;
+    if (networkActivityIndicatorVisible_.exchange(visible) != visible)
+        foundation::NotificationCenter::defaultCenter().post(
+            kApplicationNetworkActivityIndicatorDidChangeNotification, shared_from_this());
 }
 
 void Application::beginReceivingRemoteControlEvents() {

@@ -22,6 +22,9 @@ enum class ApplicationState : std::int64_t { Active = 0, Inactive = 1, Backgroun
 
 inline constexpr const char* kApplicationDidBecomeActiveNotification =
     "UIApplicationDidBecomeActiveNotification";
+/// Posted (sender: the application) when the network activity indicator goes on or off.
+inline constexpr const char* kApplicationNetworkActivityIndicatorDidChangeNotification =
+    "ZemoApplicationNetworkActivityIndicatorDidChangeNotification";
 inline constexpr const char* kApplicationWillResignActiveNotification =
     "UIApplicationWillResignActiveNotification";
 /// Launch-options key whose value is the push payload the application was opened from.
@@ -88,9 +91,11 @@ using ApplicationLaunchHook = std::function<void(Application& application)>;
 void setApplicationLaunchHook(ApplicationLaunchHook hook);
 
 /// The process's main: makes the delegate of class `delegateClassName` through the class registry, runs its
-/// launch handler (no launch options), the launch hook, then the main run loop until terminate(), SIGINT or
-/// SIGTERM, and then the delegate's will-terminate callback. `principalClassName` empty or "UIApplication"
-/// selects the shared application. Returns 0, or 1 with a line on stderr when a class cannot be made.
+/// launch handler (no launch options), the launch hook, shows the key window through the window host (see
+/// ApplicationWindowHost.h; none: headless), then the main run loop until terminate(), SIGINT, SIGTERM or
+/// the window's closing, and then the delegate's will-terminate callback. `principalClassName` empty or
+/// "UIApplication" selects the shared application. Returns 0, 1 with a line on stderr when a class cannot
+/// be made or the window cannot be shown, or 2 with the host's line on stderr when there is no display.
 int ApplicationMain(int argc, char** argv, const std::string& principalClassName,
                     const std::string& delegateClassName);
 

@@ -17,6 +17,8 @@ constexpr std::array<std::pair<FontWeight, std::string_view>, 5> kWeightNames{{
     {FontWeight::Bold, "Bold"},
 }};
 
+constexpr std::string_view kItalicName = "Italic";
+
 } // namespace
 
 Font Font::systemFontOfSize(float size, FontWeight weight) {
@@ -33,10 +35,17 @@ std::optional<Font> Font::fontWithName(const std::string& name, float size) {
     }
     const std::size_t dash = name.rfind('-');
     if (dash != std::string::npos && dash > 0) {
-        const std::string_view suffix = std::string_view(name).substr(dash + 1);
+        std::string_view suffix = std::string_view(name).substr(dash + 1);
+        const bool italic = suffix.ends_with(kItalicName);
+        if (italic) {
+            suffix.remove_suffix(kItalicName.size());
+            if (suffix.empty()) {
+                return Font{name.substr(0, dash), size, FontWeight::Regular, true};
+            }
+        }
         for (const auto& [weight, weightName] : kWeightNames) {
             if (suffix == weightName) {
-                return Font{name.substr(0, dash), size, weight};
+                return Font{name.substr(0, dash), size, weight, italic};
             }
         }
     }
@@ -44,19 +53,22 @@ std::optional<Font> Font::fontWithName(const std::string& name, float size) {
 }
 
 std::string Font::fontName() const {
-    if (weight == FontWeight::Regular) {
-        return familyName;
-    }
-    for (const auto& [candidate, weightName] : kWeightNames) {
-        if (candidate == weight) {
-            return familyName + "-" + std::string(weightName);
+    std::string face;
+    if (weight != FontWeight::Regular) {
+        for (const auto& [candidate, weightName] : kWeightNames) {
+            if (candidate == weight) {
+                face = weightName;
+            }
         }
     }
-    return familyName;
+    if (italic) {
+        face += kItalicName;
+    }
+    return face.empty() ? familyName : familyName + "-" + face;
 }
 
 Font Font::fontWithSize(float size) const {
-    return {familyName, size, weight};
+    return {familyName, size, weight, italic};
 }
 
 float Font::lineHeight() const {

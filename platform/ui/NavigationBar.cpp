@@ -1,8 +1,11 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace ui {
 
@@ -11,6 +14,12 @@ namespace {
 constexpr float kEdgeMargin = 8;
 constexpr float kItemSpacing = 8;
 constexpr float kMinimumItemWidth = 32;
+constexpr float kHairlineThickness = 0.5f;
+constexpr float kStatusSpinnerSize = 14;
+// The back chevron: its box, the stroke, and the room it takes before the back button's title.
+constexpr graphics::Size kChevronSize{12, 21};
+constexpr float kChevronStroke = 2.5f;
+constexpr float kChevronRoom = 18;
 
 graphics::Color barColor(BarStyle style) {
     return style == BarStyle::Black ? graphics::Color::black() : graphics::Color::withWhite(0.97f);
@@ -18,6 +27,30 @@ graphics::Color barColor(BarStyle style) {
 
 graphics::Color titleColor(BarStyle style) {
     return style == BarStyle::Black ? graphics::Color::white() : graphics::Color::black();
+}
+
+graphics::Color hairlineColor(BarStyle style) {
+    return style == BarStyle::Black ? graphics::Color::withWhite(0.2f) : graphics::Color::withWhite(0.7f);
+}
+
+/// A "<" of two rounded strokes meeting at the left, in `color`.
+ViewPtr makeChevron(const graphics::Color& color) {
+    auto chevron = View::create({{0, 0}, kChevronSize});
+    chevron->setUserInteractionEnabled(false);
+    const graphics::Point tip{kChevronStroke, kChevronSize.height / 2};
+    const float reach = kChevronSize.width - 2 * kChevronStroke;
+    const float length = reach * std::numbers::sqrt2_v<float> + kChevronStroke / 2;
+    for (const float angle : {-std::numbers::pi_v<float> / 4, std::numbers::pi_v<float> / 4}) {
+        graphics::LayerPtr stroke = graphics::Layer::create();
+        stroke->setBounds({0, 0, length, kChevronStroke});
+        stroke->setAnchorPoint({kChevronStroke / 2 / length, 0.5f});
+        stroke->setPosition(tip);
+        stroke->setTransform(graphics::Transform3D::makeRotation(angle, 0, 0, 1));
+        stroke->setCornerRadius(kChevronStroke / 2);
+        stroke->setBackgroundColor(color);
+        chevron->layer()->addSublayer(stroke);
+    }
+    return chevron;
 }
 
 } // namespace
@@ -36,6 +69,42 @@ void NavigationBar::setBarStyle(BarStyle style) {
     barStyle_ = style;
     setBackgroundColor(barColor(style));
     titleLabel_->setTextColor(titleColor(style));
+    if (statusArea_) {
+        statusArea_->setBackgroundColor(barColor(style));
+        hairline_->setBackgroundColor(hairlineColor(style));
+        networkActivityIndicator_->setColor(titleColor(style));
+    }
+}
+
+void NavigationBar::attachDecorations() {
+    if (statusArea_)
+        return;
+    statusArea_ = View::create();
+    statusArea_->setUserInteractionEnabled(false);
+    hairline_ = View::create();
+    hairline_->setUserInteractionEnabled(false);
+    networkActivityIndicator_ = ActivityIndicatorView::create({0, 0, kStatusSpinnerSize, kStatusSpinnerSize});
+    statusArea_->addSubview(networkActivityIndicator_);
+    insertSubviewAtIndex(statusArea_, 0);
+    insertSubviewAtIndex(hairline_, 1);
+    setBarStyle(barStyle_);
+    std::weak_ptr<NavigationBar> weakSelf = std::static_pointer_cast<NavigationBar>(shared_from_this());
+    const std::shared_ptr<Application> application = Application::sharedApplication();
+    networkActivityObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        kApplicationNetworkActivityIndicatorDidChangeNotification, application, nullptr,
+        [weakSelf](const foundation::Notification&) {
+            if (auto bar = weakSelf.lock())
+                bar->showNetworkActivity(
+                    Application::sharedApplication()->isNetworkActivityIndicatorVisible());
+        });
+    showNetworkActivity(application->isNetworkActivityIndicatorVisible());
+}
+
+void NavigationBar::showNetworkActivity(bool visible) {
+    if (visible)
+        networkActivityIndicator_->startAnimating();
+    else
+        networkActivityIndicator_->stopAnimating();
 }
 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items) {
@@ -98,7 +167,32 @@ ViewPtr NavigationBar::makeItemView(const BarButtonItemPtr& item) {
     return button;
 }
 
+ViewPtr NavigationBar::makeBackButton(const std::string& title) {
+    auto button = Button::buttonWithType(ButtonType::System);
+    button->setTitle(title, ControlState::Normal);
+    button->setTitleColor(titleColor(barStyle_), ControlState::Normal);
+    button->setContentEdgeInsets({0, kChevronRoom, 0, 0});
+    ViewPtr chevron = makeChevron(titleColor(barStyle_));
+    // Centred on the still empty button; its flexible margins keep it centred as the bar sizes it.
+    chevron->setFrame({0, -kChevronSize.height / 2, kChevronSize.width, kChevronSize.height});
+    chevron->setAutoresizingMask(AutoresizingMask::FlexibleTopMargin |
+                                 AutoresizingMask::FlexibleBottomMargin);
+    button->addSubview(chevron);
+    std::weak_ptr<NavigationBar> weakSelf = std::static_pointer_cast<NavigationBar>(shared_from_this());
+    button->addAction(
+        [weakSelf](const ControlPtr&) {
+            auto bar = weakSelf.lock();
+            if (bar && bar->backHandler_) {
+                auto handler = bar->backHandler_;
+                handler();
+            }
+        },
+        ControlEvents::TouchUpInside);
+    return button;
+}
+
 void NavigationBar::itemsDidChange() {
+    attachDecorations();
     removeItemViews();
     // Views cannot take subviews while they are being made, so the title joins the bar here.
     if (titleLabel_->superview().get() != this)
@@ -122,19 +216,7 @@ void NavigationBar::itemsDidChange() {
     }
     auto back = backItem();
     if (top && back && top->leftBarButtonItems().empty() && !top->hidesBackButton()) {
-        auto button = Button::buttonWithType(ButtonType::System);
-        button->setTitle(back->title().value_or("Back"), ControlState::Normal);
-        button->setTitleColor(titleColor(barStyle_), ControlState::Normal);
-        std::weak_ptr<NavigationBar> weakSelf = std::static_pointer_cast<NavigationBar>(shared_from_this());
-        button->addAction(
-            [weakSelf](const ControlPtr&) {
-                auto bar = weakSelf.lock();
-                if (bar && bar->backHandler_) {
-                    auto handler = bar->backHandler_;
-                    handler();
-                }
-            },
-            ControlEvents::TouchUpInside);
+        auto button = makeBackButton(back->title().value_or("Back"));
         backButton_ = button;
         addSubview(button);
     }
@@ -147,6 +229,14 @@ void NavigationBar::itemsDidChange() {
 void NavigationBar::layoutSubviews() {
     const graphics::Rect bounds = this->bounds();
     const float height = bounds.size.height;
+    if (statusArea_) {
+        statusArea_->setFrame(
+            {bounds.origin.x, bounds.origin.y - kStatusAreaHeight, bounds.size.width, kStatusAreaHeight});
+        hairline_->setFrame(
+            {bounds.origin.x, bounds.origin.y + height, bounds.size.width, kHairlineThickness});
+        networkActivityIndicator_->setFrame({kEdgeMargin, (kStatusAreaHeight - kStatusSpinnerSize) / 2,
+                                             kStatusSpinnerSize, kStatusSpinnerSize});
+    }
     auto place = [height](const ViewPtr& view, float x, bool fromRight) {
         graphics::Size size = view->bounds().size;
         if (std::dynamic_pointer_cast<Button>(view)) {

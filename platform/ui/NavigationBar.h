@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBarAppearance.h"
@@ -13,7 +15,9 @@
 namespace ui {
 
 /// The bar at the top of a navigation controller: the top item's title in the middle, its bar button
-/// items at the sides, and a back button to the item below when the top item has no left items.
+/// items at the sides, and a back button to the item below when the top item has no left items. Its
+/// background reaches up through the status area above it, where a small spinner turns while the
+/// application's network activity indicator is on.
 class NavigationBar : public View {
 public:
     static constexpr float kHeight = 44;
@@ -42,6 +46,10 @@ public:
     ViewPtr viewForBarButtonItem(const BarButtonItem& item) const;
     /// The back button while one is shown.
     ViewPtr backButton() const { return backButton_; }
+    /// The network activity spinner in the status area.
+    const std::shared_ptr<ActivityIndicatorView>& networkActivityIndicator() const {
+        return networkActivityIndicator_;
+    }
 
     /// Rebuilds the title and the item views from the top item.
     void itemsDidChange();
@@ -56,7 +64,10 @@ private:
     };
 
     ViewPtr makeItemView(const BarButtonItemPtr& item);
+    ViewPtr makeBackButton(const std::string& title);
     void removeItemViews();
+    void attachDecorations();
+    void showNetworkActivity(bool visible);
 
     BarStyle barStyle_ = BarStyle::Default;
     std::vector<std::shared_ptr<NavigationItem>> items_;
@@ -65,6 +76,10 @@ private:
     ViewPtr backButton_;
     std::vector<ShownItem> shownItems_;
     std::function<void()> backHandler_;
+    std::shared_ptr<View> statusArea_;
+    std::shared_ptr<View> hairline_;
+    std::shared_ptr<ActivityIndicatorView> networkActivityIndicator_;
+    foundation::NotificationCenter::Token networkActivityObserver_;
 };
 
 } // namespace ui

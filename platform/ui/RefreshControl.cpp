@@ -8,6 +8,7 @@ namespace {
 
 constexpr float kTitleHeight = 20;
 constexpr float kTitleBottomMargin = 6;
+constexpr float kSpinnerTopMargin = 10;
 
 } // namespace
 
@@ -26,6 +27,8 @@ void RefreshControl::setTintColor(const graphics::Color& color) {
     tintColor_ = color;
     if (titleLabel_)
         titleLabel_->setTextColor(color);
+    if (spinner_)
+        spinner_->setColor(color);
 }
 
 std::shared_ptr<Label> RefreshControl::titleLabel() {
@@ -37,6 +40,18 @@ std::shared_ptr<Label> RefreshControl::titleLabel() {
         setNeedsLayout();
     }
     return titleLabel_;
+}
+
+std::shared_ptr<ActivityIndicatorView> RefreshControl::spinner() {
+    if (!spinner_) {
+        spinner_ = ActivityIndicatorView::create();
+        spinner_->setColor(tintColor_);
+        addSubview(spinner_);
+        if (refreshing_)
+            spinner_->startAnimating();
+        setNeedsLayout();
+    }
+    return spinner_;
 }
 
 std::shared_ptr<ScrollView> RefreshControl::scrollView() const {
@@ -54,6 +69,7 @@ void RefreshControl::beginRefreshing() {
     if (refreshing_)
         return;
     refreshing_ = true;
+    spinner()->startAnimating();
     const std::shared_ptr<ScrollView> holder = scrollView();
     if (!holder)
         return;
@@ -67,6 +83,8 @@ void RefreshControl::endRefreshing() {
     if (!refreshing_)
         return;
     refreshing_ = false;
+    if (spinner_)
+        spinner_->stopAnimating();
     const std::shared_ptr<ScrollView> holder = scrollView();
     if (!holder || openedInset_ == 0)
         return;
@@ -87,6 +105,7 @@ void RefreshControl::scrollViewDidEndDragging(ScrollView& scrollView) {
     if (pulled < kTriggerDistance)
         return;
     refreshing_ = true;
+    spinner()->startAnimating();
     openSpace(scrollView);
     sendActionsForControlEvents(ControlEvents::ValueChanged);
 }
@@ -98,10 +117,14 @@ void RefreshControl::layoutInScrollView(const ScrollView& scrollView) {
 }
 
 void RefreshControl::layoutSubviews() {
+    const graphics::Rect area = bounds();
     if (titleLabel_) {
-        const graphics::Rect area = bounds();
         titleLabel_->setFrame(
             {0, area.height() - kTitleHeight - kTitleBottomMargin, area.width(), kTitleHeight});
+    }
+    if (spinner_) {
+        const float side = ActivityIndicatorView::kSize;
+        spinner_->setFrame({(area.width() - side) / 2, kSpinnerTopMargin, side, side});
     }
 }
 

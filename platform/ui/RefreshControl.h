@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -37,6 +38,8 @@ public:
 
     /// Shows the attributed title; made on first use.
     std::shared_ptr<Label> titleLabel();
+    /// Turns above the title while refreshing; made on first use.
+    std::shared_ptr<ActivityIndicatorView> spinner();
 
     // Called by the scroll view that holds the control.
     /// The user let go of the content; may start refreshing (and open the space) before it settles.
@@ -53,6 +56,7 @@ private:
     std::optional<AttributedString> attributedTitle_;
     graphics::Color tintColor_ = graphics::Color::gray();
     std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<ActivityIndicatorView> spinner_;
     // The top inset added while refreshing, so that exactly that is taken away again.
     float openedInset_ = 0;
     bool refreshing_ = false;

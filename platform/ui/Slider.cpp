@@ -92,6 +92,8 @@ void Slider::makeSubviewsIfNeeded() {
         return;
     minimumTrackView_ = View::create();
     maximumTrackView_ = View::create();
+    minimumTrackView_->layer()->setCornerRadius(kTrackThickness / 2);
+    maximumTrackView_->layer()->setCornerRadius(kTrackThickness / 2);
     thumbView_ = ImageView::create();
     addSubview(maximumTrackView_);
     addSubview(minimumTrackView_);
@@ -107,8 +109,9 @@ void Slider::updateAppearance() {
     maximumTrackView_->setBackgroundColor(maximumTrackTintColor_.value_or(defaultMaximumTrackColor()));
     const graphics::ImagePtr image = currentThumbImage();
     thumbView_->setImage(image);
-    // Without an image the thumb is a plain white square.
+    // Without an image the thumb is a plain white disc.
     thumbView_->setBackgroundColor(image ? std::nullopt : std::optional<Color>(Color::white()));
+    thumbView_->layer()->setCornerRadius(image ? 0 : kDefaultThumbSize / 2);
     setNeedsLayout();
 }
 

@@ -23,7 +23,9 @@ std::shared_ptr<Switch> Switch::create(const graphics::Rect& frame) {
 }
 
 // A switch has one size whatever frame it is given.
-Switch::Switch(const graphics::Rect& frame) : Control({frame.origin, kSize}) {}
+Switch::Switch(const graphics::Rect& frame) : Control({frame.origin, kSize}) {
+    layer()->setCornerRadius(kSize.height / 2);
+}
 
 void Switch::setOn(bool on, bool animated) {
     if (on_ == on)
@@ -52,6 +54,13 @@ void Switch::toggleFromInput() {
 std::shared_ptr<View> Switch::thumbView() {
     if (!thumbView_) {
         thumbView_ = View::create(thumbFrame());
+        // A round knob lifted a little off the track.
+        const graphics::LayerPtr& knob = thumbView_->layer();
+        knob->setCornerRadius(thumbFrame().height() / 2);
+        knob->setShadowColor(Color::black());
+        knob->setShadowOpacity(0.3f);
+        knob->setShadowRadius(2);
+        knob->setShadowOffset({0, 1});
         addSubview(thumbView_);
         updateAppearance(false);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/UIValueConversions.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include <mutex>
 
@@ -222,6 +223,7 @@ void registerUIKitClasses() {
         registerButton();
         registerTextView();
         registerTextField();
+        ClassBuilder<VisualEffectView>("UIVisualEffectView", "UIView");
     });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/UIKitClasses.h"
 #include "platform/ui/UIValueConversions.h"
 #include "platform/ui/ViewController.h"
@@ -135,6 +136,41 @@ void registerBarsAndWindows() {
         .selector("dismissWithClickedButtonIndex:animated:");
 }
 
+void registerTabBars() {
+    ClassBuilder<TabBarController>("UITabBarController", "UIViewController")
+        .property<std::int64_t>(
+            "selectedIndex",
+            [](TabBarController& tabs, std::int64_t index) {
+                if (index >= 0)
+                    tabs.setSelectedIndex(static_cast<std::size_t>(index));
+            },
+            [](const TabBarController& tabs) {
+                return tabs.selectedIndex() == TabBarController::kNoSelection
+                           ? std::int64_t{-1}
+                           : static_cast<std::int64_t>(tabs.selectedIndex());
+            });
+
+    ClassBuilder<TabBar>("UITabBar", "UIView")
+        .property<graphics::Color>(
+            "tintColor", [](TabBar& bar, const graphics::Color& color) { bar.setTintColor(color); },
+            [](const TabBar& bar) { return bar.tintColor(); });
+
+    ClassBuilder<TabBarItem>("UITabBarItem", "")
+        .property<std::string>(
+            "title", [](TabBarItem& item, const std::string& title) { item.setTitle(title); },
+            [](const TabBarItem& item) { return item.title().value_or(""); })
+        .property<graphics::ImagePtr>(
+            "image", [](TabBarItem& item, const graphics::ImagePtr& image) { item.setImage(image); },
+            [](const TabBarItem& item) { return item.image(); })
+        .property<graphics::ImagePtr>(
+            "selectedImage",
+            [](TabBarItem& item, const graphics::ImagePtr& image) { item.setSelectedImage(image); },
+            [](const TabBarItem& item) { return item.selectedImage(); })
+        .property<std::int64_t>(
+            "tag", [](TabBarItem& item, std::int64_t tag) { item.setTag(tag); },
+            [](const TabBarItem& item) { return item.tag(); });
+}
+
 } // namespace
 
 void registerUIKitControllerClasses() {
@@ -144,6 +180,7 @@ void registerUIKitControllerClasses() {
         registerApplicationClasses();
         registerControllers();
         registerBarsAndWindows();
+        registerTabBars();
     });
 }
 

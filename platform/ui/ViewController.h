@@ -150,6 +150,7 @@ private:
     friend class storyboard::SceneLoader;
     friend class ModalPresentation;
     friend class NavigationController;
+    friend class TabBarController;
 
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 

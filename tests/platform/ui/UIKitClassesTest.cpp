@@ -170,5 +170,31 @@ TEST(FontTest, NamesRoundTripThroughFontWithName) {
     EXPECT_EQ(Font::fontWithName("Avenir", 0), std::nullopt);
 }
 
+TEST(FontTest, ItalicFacesRoundTripThroughTheirNames) {
+    struct Case {
+        const char* name;
+        Font font;
+    };
+    const Case cases[] = {
+        {"Avenir-Italic", {"Avenir", 12, FontWeight::Regular, true}},
+        {"Avenir-BoldItalic", {"Avenir", 12, FontWeight::Bold, true}},
+        {"Avenir-LightItalic", {"Avenir", 12, FontWeight::Light, true}},
+        {"Helvetica Neue-SemiboldItalic", {"Helvetica Neue", 12, FontWeight::Semibold, true}},
+        {"Avenir-Bold", {"Avenir", 12, FontWeight::Bold, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.font.fontName(), c.name);
+        EXPECT_EQ(Font::fontWithName(c.name, 12), c.font) << c.name;
+    }
+    // Read back, though never written: the regular weight named outright.
+    EXPECT_EQ(Font::fontWithName("Avenir-RegularItalic", 12),
+              (Font{"Avenir", 12, FontWeight::Regular, true}));
+    // Suffixes that name no face stay in the family, upright.
+    for (const char* name : {"Foo-WideItalic", "Foo-Italics", "-Italic"}) {
+        EXPECT_EQ(Font::fontWithName(name, 12), (Font{name, 12, FontWeight::Regular, false})) << name;
+    }
+    EXPECT_TRUE(Font::fontWithName("Avenir-Italic", 12)->fontWithSize(20).italic);
+}
+
 } // namespace
 } // namespace ui

@@ -1,0 +1,207 @@
+// Painting the screens of the main storyboard headless, as a window's frame would: each screen at 1× and
+// 2×, the station list scrolling through 10 000 rows, and the now-playing screen during "wobble".
+//
+//   render_bench [benchmark flags]
+#include "platform/dispatch/RunLoop.h"
+#include "platform/graphics/MediaClock.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/render/Painter.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/Window.h"
+#include "radio/screens/RadioScreensClasses.h"
+#include "tests/radio/screens/ScreenTour.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScrolledRows = 10000;
+constexpr float kScrollStep = 40;
+
+/// Paints the key window into a surface kept across frames, clearing it first as a window would.
+class FramePainter {
+public:
+    explicit FramePainter(float scale)
+        : painter_(scale), surface_(render::makeImageSurface(static_cast<int>(std::ceil(width() * scale)),
+                                                             static_cast<int>(std::ceil(height() * scale)))),
+          context_(cairo_create(surface_.get())) {
+        cairo_scale(context_.get(), scale, scale);
+    }
+
+    void paint() {
+        cairo_t* cr = context_.get();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        painter_.paintLayerInOwnBounds(cr, *ui::Window::keyWindow()->layer());
+        cairo_surface_flush(surface_.get());
+    }
+
+private:
+    static float width() { return ui::ViewController::kScreenSize.width; }
+    static float height() { return ui::ViewController::kScreenSize.height; }
+
+    render::Painter painter_;
+    render::SurfacePtr surface_;
+    render::ContextPtr context_;
+};
+
+using Opening = std::function<bool(screen_tour::App&)>;
+
+/// A fresh launch walked to one screen; false (and the benchmark skipped) when the walk fails.
+bool openScreen(benchmark::State& state, const Opening& open, screen_tour::App& app) {
+    std::string error;
+    app = screen_tour::launch(&error);
+    if (!app.stations) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    if (!open(app)) {
+        state.SkipWithError("the walk to the screen failed");
+        return false;
+    }
+    return true;
+}
+
+void paintScreen(benchmark::State& state, const Opening& open) {
+    screen_tour::App app;
+    if (!openScreen(state, open, app))
+        return;
+    FramePainter frame(static_cast<float>(state.range(0)));
+    for (auto _ : state)
+        frame.paint();
+}
+
+std::vector<RadioStationPtr> manyStations(const std::vector<RadioStationPtr>& catalogue) {
+    std::vector<RadioStationPtr> stations;
+    stations.reserve(kScrolledRows);
+    for (int row = 0; row < kScrolledRows; ++row) {
+        const RadioStation& model = *catalogue[static_cast<std::size_t>(row) % catalogue.size()];
+        stations.push_back(std::make_shared<RadioStation>(
+            model.stationName() + " " + std::to_string(row), model.stationStreamURL(),
+            model.stationImageURL(), model.stationDesc(), model.stationLongDesc(), model.stationUrl()));
+    }
+    return stations;
+}
+
+// One frame per iteration: the list moves on by a step (back to the top at the end), lays out its cells
+// and is painted.
+void scrollStationList(benchmark::State& state) {
+    screen_tour::App app;
+    if (!openScreen(
+            state, [](screen_tour::App&) { return true; }, app))
+        return;
+    app.stations->stations = manyStations(app.stations->stations);
+    app.table->reloadData();
+    app.table->layoutIfNeeded();
+    const float bottom = app.table->contentSize().height - app.table->bounds().height();
+    FramePainter frame(1);
+    float offset = 0;
+    for (auto _ : state) {
+        offset = offset + kScrollStep > bottom ? 0 : offset + kScrollStep;
+        app.table->setContentOffset({0, offset}, false);
+        app.table->layoutIfNeeded();
+        frame.paint();
+    }
+    state.counters["rows"] = static_cast<double>(app.table->numberOfRowsInSection(0));
+}
+
+// One frame per iteration, a frame interval apart, the wobble started again whenever it ends.
+void nowPlayingDuringWobble(benchmark::State& state) {
+    screen_tour::App app;
+    std::shared_ptr<NowPlayingViewController> nowPlaying;
+    if (!openScreen(
+            state,
+            [&](screen_tour::App& opened) {
+                return (nowPlaying = screen_tour::openNowPlaying(opened)) != nullptr;
+            },
+            app))
+        return;
+    auto album = nowPlaying->albumImageView.lock();
+    FramePainter frame(static_cast<float>(state.range(0)));
+    for (auto _ : state) {
+        if (!album->layer()->hasRunningAnimations()) {
+            album->setAnimation("wobble");
+            album->setDuration(2);
+            album->animate();
+        }
+        graphics::MediaClock::advance(ui::DisplayLink::kFrameInterval);
+        ui::DisplayLink::shared().step();
+        frame.paint();
+    }
+}
+
+/// What a test environment gives the screens: a scratch configuration folder, no sound, and no way out
+/// of the machine for the catalogue's web logos.
+bool prepareEnvironment() {
+    char pattern[] = "/tmp/zemo-render-bench-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return false;
+    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+    ::setenv("ZEMO_AUDIO_OUTPUT", "null", 1);
+    ::setenv("https_proxy", "http://127.0.0.1:9", 1);
+    ::setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
+    return true;
+}
+
+void registerScreen(const std::string& name, const Opening& open) {
+    benchmark::RegisterBenchmark(("paint/" + name).c_str(), paintScreen, open)
+        ->ArgName("scale")
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMillisecond);
+}
+
+template <typename Screen> Opening opening(std::shared_ptr<Screen> (*open)(screen_tour::App&)) {
+    return [open](screen_tour::App& app) { return open(app) != nullptr; };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    dispatch::RunLoop::main(); // this thread is the main thread
+    if (!prepareEnvironment()) {
+        std::cerr << "render_bench: cannot make a scratch folder under /tmp\n";
+        return 1;
+    }
+    std::string error;
+    if (!screen_tour::fixTheLook(&error)) {
+        std::cerr << "render_bench: " << error << "\n";
+        return 1;
+    }
+    registerRadioScreensClasses();
+    const std::string noMail = std::filesystem::temp_directory_path() / "zemo-render-bench-no-mail";
+
+    registerScreen("station-list", [](screen_tour::App&) { return true; });
+    registerScreen("now-playing", opening(screen_tour::openNowPlaying));
+    registerScreen("info-detail", opening(screen_tour::openInfoDetail));
+    registerScreen("pop-up-menu", opening(screen_tour::openMenu));
+    registerScreen("settings", opening(screen_tour::openSettings));
+    registerScreen("about", opening(screen_tour::openAbout));
+    registerScreen("alert", [noMail](screen_tour::App& app) {
+        return screen_tour::showMailAlert(app, noMail) != nullptr;
+    });
+    benchmark::RegisterBenchmark("scroll/station-list-10000-rows", scrollStationList)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("animate/now-playing-wobble", nowPlayingDuringWobble)
+        ->ArgName("scale")
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    screen_tour::restoreTheLook();
+    return 0;
+}

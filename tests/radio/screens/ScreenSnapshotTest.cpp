@@ -1,0 +1,147 @@
+// Every screen painted headless from the main storyboard and compared with the PNGs in references/.
+// ZEMO_UPDATE_SNAPSHOTS=1 writes the references instead (see README.md next to this file).
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tests/radio/screens/ScreenTour.h"
+#include "tests/radio/screens/ScreensTestSupport.h"
+#include "tests/support/ViewSnapshot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ui::View& window() {
+    return *ui::Window::keyWindow();
+}
+
+void expectMatchesReference(const std::string& name, const ui::View& view, float scale = 1) {
+    static const test_support::ViewSnapshot snapshots(ZEMO_SNAPSHOT_REFERENCES_DIR, ZEMO_SNAPSHOT_OUTPUT_DIR);
+    snapshots.expectMatchesReference(name, view, scale);
+}
+
+/// The look fixed for pictures (see screen_tour::fixTheLook) for the length of one test.
+class ScreenSnapshot : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(screen_tour::fixTheLook(&error)) << error;
+    }
+    void TearDown() override { screen_tour::restoreTheLook(); }
+
+    screen_tour::App launch() {
+        std::string error;
+        screen_tour::App app = screen_tour::launch(&error);
+        EXPECT_TRUE(app.stations) << error;
+        return app;
+    }
+};
+
+TEST_F(ScreenSnapshot, StationList) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    expectMatchesReference("station-list", window());
+    expectMatchesReference("station-list@2x", window(), 2);
+}
+
+TEST_F(ScreenSnapshot, StationListWithARowSelectedWhileRefreshing) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    app.table->selectRowAtIndexPath({0, 1}, false);
+    auto application = ui::Application::sharedApplication();
+    application->setNetworkActivityIndicatorVisible(true);
+    app.stations->refreshControl->beginRefreshing();
+    screen_tour::settle(0.3);
+    expectMatchesReference("station-list-refreshing", window());
+    application->setNetworkActivityIndicatorVisible(false);
+}
+
+TEST_F(ScreenSnapshot, NowPlaying) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::openNowPlaying(app));
+    expectMatchesReference("now-playing", window());
+    expectMatchesReference("now-playing@2x", window(), 2);
+}
+
+TEST_F(ScreenSnapshot, InfoDetail) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::openInfoDetail(app));
+    expectMatchesReference("info-detail", window());
+}
+
+TEST_F(ScreenSnapshot, PopUpMenu) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::openMenu(app));
+    expectMatchesReference("pop-up-menu", window());
+}
+
+TEST_F(ScreenSnapshot, SettingsWithAutoPlayOn) {
+    auto& defaults = foundation::UserDefaults::standardUserDefaults();
+    defaults.setBool(true, kAutoPlayDefaultsKey);
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::openSettings(app));
+    expectMatchesReference("settings", window());
+    defaults.removeObjectForKey(kAutoPlayDefaultsKey);
+}
+
+TEST_F(ScreenSnapshot, About) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::openAbout(app));
+    expectMatchesReference("about", window());
+}
+
+TEST_F(ScreenSnapshot, MailAlert) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    ASSERT_TRUE(screen_tour::showMailAlert(app, screens_test::scratchDirectory() + "/no-mail-program"));
+    expectMatchesReference("alert", window());
+}
+
+/// The now-playing screen `seconds` into a preset, played on the view the app plays it on.
+struct MidAnimation {
+    const char* preset;
+    bool onSongLabel;
+    double seconds;
+};
+
+// Names the case in test listings (instead of its bytes, which hold a pointer).
+void PrintTo(const MidAnimation& step, std::ostream* out) {
+    *out << step.preset << " at " << step.seconds << " s";
+}
+
+class ScreenMidAnimation : public ScreenSnapshot, public testing::WithParamInterface<MidAnimation> {};
+
+TEST_P(ScreenMidAnimation, AtAFixedInstantOfTheManualClock) {
+    const MidAnimation& step = GetParam();
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    auto nowPlaying = screen_tour::openNowPlaying(app);
+    ASSERT_TRUE(nowPlaying);
+    std::shared_ptr<animation::Animatable> view;
+    if (step.onSongLabel)
+        view = nowPlaying->songLabel.lock();
+    else
+        view = nowPlaying->albumImageView.lock();
+    ASSERT_TRUE(view);
+    view->setAnimation(step.preset);
+    view->setDuration(1.5);
+    view->animate();
+    screen_tour::settle(step.seconds);
+    expectMatchesReference(std::string("now-playing-") + step.preset, window());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, ScreenMidAnimation,
+                         testing::Values(MidAnimation{"zoomIn", true, 0.25},
+                                         MidAnimation{"wobble", false, 0.3},
+                                         MidAnimation{"flipX", false, 0.3}),
+                         [](const testing::TestParamInfo<MidAnimation>& info) {
+                             return std::string(info.param.preset);
+                         });
+
+} // namespace
