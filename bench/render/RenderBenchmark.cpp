@@ -1,11 +1,15 @@
 // Painting the screens of the main storyboard headless, as a window's frame would: each screen at 1× and
-// 2×, the station list scrolling through 10 000 rows, and the now-playing screen during "wobble".
+// 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", and the paints
+// a real window (SDL's headless driver) makes while nothing changes.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/MediaClock.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/Painter.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowHost.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
 #include "radio/screens/RadioScreensClasses.h"
@@ -139,6 +143,38 @@ void nowPlayingDuringWobble(benchmark::State& state) {
     }
 }
 
+/// The station list in a window, its run loop left alone: the paints it makes per second (the goal is none).
+void idleWindow(benchmark::State& state) {
+    screen_tour::App app;
+    if (!openScreen(
+            state, [](screen_tour::App&) { return true; }, app))
+        return;
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    auto host = std::make_shared<render::WindowHost>();
+    std::optional<std::string> error = host->connect();
+    if (!error)
+        error = host->show(ui::Window::keyWindow(), *ui::Application::sharedApplication());
+    if (error) {
+        host->close();
+        state.SkipWithError(error->c_str());
+        return;
+    }
+    constexpr double kTurnSeconds = 0.25;
+    dispatch::RunLoop& loop = dispatch::RunLoop::main();
+    loop.runFor(kTurnSeconds); // the first frame
+    std::uint64_t paints = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = host->window()->paintCount();
+        loop.runFor(kTurnSeconds);
+        paints += host->window()->paintCount() - before;
+        seconds += kTurnSeconds;
+    }
+    state.counters["paints_per_second"] = static_cast<double>(paints) / seconds;
+    host->close();
+}
+
 /// What a test environment gives the screens: a scratch configuration folder, no sound, and no way out
 /// of the machine for the catalogue's web logos.
 bool prepareEnvironment() {
@@ -195,6 +231,10 @@ int main(int argc, char** argv) {
         ->ArgName("scale")
         ->Arg(1)
         ->Arg(2)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("idle/station-list-window", idleWindow)
+        ->Iterations(8)
         ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
