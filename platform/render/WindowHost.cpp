@@ -1,6 +1,8 @@
 #include "platform/render/WindowHost.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/render/FontMap.h"
+#include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
@@ -9,6 +11,13 @@ namespace render {
 
 namespace {
 constexpr const char* kDefaultTitle = "ZEMO Wave";
+
+/// Layout measures text with the faces it is painted in: the pinned DejaVu faces the screenshots show, or
+/// the system's when those files are missing. It must be in place before the launch lays anything out.
+void measureTextAsPainted() {
+    FontMap::useOnlyFontFiles(FontMap::dejaVuFontFiles());
+    TextPainter::installTextMeasurer();
+}
 } // namespace
 
 std::shared_ptr<WindowHost> WindowHost::install() {
@@ -34,6 +43,8 @@ std::optional<std::string> WindowHost::connect() {
         return std::nullopt;
     std::optional<std::string> noDisplay = Window::connect();
     connected_ = !noDisplay;
+    if (connected_)
+        measureTextAsPainted();
     return noDisplay;
 }
 

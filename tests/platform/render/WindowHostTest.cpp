@@ -3,10 +3,12 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMeasurement.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/render/ScopedEnvironment.h"
 
@@ -84,6 +86,20 @@ TEST_F(WindowHostTest, PaintsOnceAfterAChangeAndNeverWhileIdle) {
     EXPECT_TRUE(pumpUntil([&] { return paints() == shown + 1; }));
     settle();
     EXPECT_EQ(paints(), shown + 1);
+}
+
+TEST_F(WindowHostTest, ConnectingMakesLayoutMeasureTextAsItIsPainted) {
+    // Laid out with another measure, a bar button's title would be cut short on screen ("M...").
+    ui::setTextMeasurer([](const ui::TextMeasureRequest&) { return graphics::Size{1, 1}; });
+    render::WindowHost another;
+    ASSERT_EQ(another.connect(), std::nullopt);
+    const ui::Font font = ui::Font::systemFontOfSize(17);
+    render::TextStyle style;
+    style.font = font;
+    style.numberOfLines = 1;
+    const std::string text = "Menü";
+    EXPECT_EQ(ui::measureText({text, font, 1000, 1, 0}), render::TextPainter::measure(text, style, 1000));
+    another.close();
 }
 
 TEST_F(WindowHostTest, FocusFollowsTheWindow) {
