@@ -1,5 +1,5 @@
-// Any bytes: reading never crashes, the fast and the slow reader agree, and every accepted document
-// writes back (compact and pretty) to text that reads again to an equal object.
+// Any bytes: reading never crashes, the fast and the slow reader agree (numbers in kind too), and every
+// accepted document writes back (compact and pretty) to text that reads again to an equal object.
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/JSONTextReader.h"
 
@@ -13,6 +13,25 @@ namespace {
 void check(bool condition) {
     if (!condition)
         std::abort();
+}
+
+// Equality compares numbers by value; both readers must also give each number the same kind.
+bool sameNumberKinds(const Object& a, const Object& b) {
+    if (a.number())
+        return a.number()->encoding() == b.number()->encoding();
+    if (a.array()) {
+        for (std::size_t i = 0; i < a.array()->size(); ++i) {
+            if (!sameNumberKinds((*a.array())[i], (*b.array())[i]))
+                return false;
+        }
+    }
+    if (a.dictionary()) {
+        for (const auto& [key, value] : *a.dictionary()) {
+            if (!sameNumberKinds(value, *b.dictionary()->find(key)))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -30,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         check(error && error->code() == 3840);
         return 0;
     }
-    check(*object == *slow);
+    check(*object == *slow && sameNumberKinds(*object, *slow));
 
     for (unsigned options :
          {0u, unsigned(JSONWritingOptions::PrettyPrinted | JSONWritingOptions::SortedKeys)}) {
