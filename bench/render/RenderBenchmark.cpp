@@ -1,6 +1,7 @@
 // Painting the screens of the main storyboard headless, as a window's frame would: each screen at 1× and
-// 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", and the paints
-// a real window (SDL's headless driver) makes while nothing changes.
+// 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", a label's
+// text changing on it (repainting what changed against everything), and the paints a real window (SDL's
+// headless driver) makes while nothing changes.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
@@ -8,6 +9,7 @@
 #include "platform/render/ImageSurface.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowCanvas.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
@@ -118,16 +120,22 @@ void scrollStationList(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(app.table->numberOfRowsInSection(0));
 }
 
+std::shared_ptr<NowPlayingViewController> openNowPlaying(benchmark::State& state, screen_tour::App& app) {
+    std::shared_ptr<NowPlayingViewController> nowPlaying;
+    const bool opened = openScreen(
+        state,
+        [&](screen_tour::App& launched) {
+            return (nowPlaying = screen_tour::openNowPlaying(launched)) != nullptr;
+        },
+        app);
+    return opened ? nowPlaying : nullptr;
+}
+
 // One frame per iteration, a frame interval apart, the wobble started again whenever it ends.
 void nowPlayingDuringWobble(benchmark::State& state) {
     screen_tour::App app;
-    std::shared_ptr<NowPlayingViewController> nowPlaying;
-    if (!openScreen(
-            state,
-            [&](screen_tour::App& opened) {
-                return (nowPlaying = screen_tour::openNowPlaying(opened)) != nullptr;
-            },
-            app))
+    const std::shared_ptr<NowPlayingViewController> nowPlaying = openNowPlaying(state, app);
+    if (!nowPlaying)
         return;
     auto album = nowPlaying->albumImageView.lock();
     FramePainter frame(static_cast<float>(state.range(0)));
@@ -141,6 +149,31 @@ void nowPlayingDuringWobble(benchmark::State& state) {
         ui::DisplayLink::shared().step();
         frame.paint();
     }
+}
+
+// One frame per iteration: the artist label on the now-playing screen shows another text, and the window's
+// canvas repaints what changed (damage 1) or everything (damage 0).
+void nowPlayingLabelChanging(benchmark::State& state) {
+    screen_tour::App app;
+    const std::shared_ptr<NowPlayingViewController> nowPlaying = openNowPlaying(state, app);
+    if (!nowPlaying)
+        return;
+    auto artist = nowPlaying->artistLabel.lock();
+    const bool partial = state.range(0) != 0;
+    const graphics::Size screen = ui::ViewController::kScreenSize;
+    render::WindowCanvas canvas(static_cast<int>(screen.width), static_cast<int>(screen.height), 1);
+    graphics::Layer& root = *ui::Window::keyWindow()->layer();
+    canvas.paint(root, graphics::MediaClock::now());
+    const std::uint64_t before = canvas.pixelsPainted();
+    std::int64_t frame = 0;
+    for (auto _ : state) {
+        artist->setText("Artist " + std::to_string(++frame % 100));
+        if (!partial)
+            canvas.invalidate();
+        canvas.paint(root, graphics::MediaClock::now());
+    }
+    state.counters["pixels_per_frame"] =
+        static_cast<double>(canvas.pixelsPainted() - before) / static_cast<double>(state.iterations());
 }
 
 /// The station list in a window, its run loop left alone: the paints it makes per second (the goal is none).
@@ -231,6 +264,12 @@ int main(int argc, char** argv) {
         ->ArgName("scale")
         ->Arg(1)
         ->Arg(2)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("label/now-playing-artist-text", nowPlayingLabelChanging)
+        ->ArgName("damage")
+        ->Arg(1)
+        ->Arg(0)
         ->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("idle/station-list-window", idleWindow)

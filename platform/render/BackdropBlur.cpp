@@ -58,6 +58,12 @@ SurfacePtr copyOf(cairo_surface_t* target, const PixelBox& box) {
 
 } // namespace
 
+bool drawsBackdropBlur(const graphics::Layer& layer) {
+    const auto delegate = layer.delegate();
+    const auto* view = dynamic_cast<const ui::VisualEffectView*>(delegate.get());
+    return view && view->effect();
+}
+
 void paintBackdropBlur(cairo_t* cr, const graphics::Layer& layer, float scale) {
     const auto delegate = layer.delegate();
     const auto* view = dynamic_cast<const ui::VisualEffectView*>(delegate.get());

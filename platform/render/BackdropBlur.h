@@ -11,4 +11,7 @@ namespace render {
 /// for any other layer, or for a target that is not an image surface. Clears the path either way.
 void paintBackdropBlur(cairo_t* cr, const graphics::Layer& layer, float scale);
 
+/// True for the layer of a blur-effect view with an effect: what it shows depends on what lies beneath.
+bool drawsBackdropBlur(const graphics::Layer& layer);
+
 } // namespace render

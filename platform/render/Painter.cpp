@@ -119,6 +119,11 @@ Rect contentsRect(const Rect& bounds, graphics::Size image, graphics::ContentsGr
     return {x, y, image.width, image.height};
 }
 
+/// How far a shadow's blur reaches beyond the layer's bounds.
+float shadowMargin(const LayerProperties& properties) {
+    return std::ceil(std::max(0.0f, properties.shadowRadius) * 2 + 1);
+}
+
 void paintContents(cairo_t* cr, const LayerProperties& properties) {
     const graphics::Image& image = *properties.contents;
     if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
@@ -235,7 +240,10 @@ void Painter::paintLayer(cairo_t* cr, const graphics::Layer& layer) const {
 }
 
 void Painter::paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer) const {
-    const double time = graphics::MediaClock::now();
+    paintLayerInOwnBounds(cr, layer, graphics::MediaClock::now());
+}
+
+void Painter::paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer, double time) const {
     const LayerProperties properties = layer.presentationAt(time);
     if (properties.hidden || !(properties.opacity > 0)) {
         return;
@@ -246,9 +254,33 @@ void Painter::paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer) c
     cairo_restore(cr);
 }
 
+bool Painter::drawsShadow(const LayerProperties& properties) {
+    return properties.shadowOpacity > 0 && isVisible(properties.shadowColor);
+}
+
+Rect Painter::ownPaintedArea(const graphics::Layer& layer, const LayerProperties& properties) {
+    const Rect& bounds = properties.bounds;
+    Rect area = bounds;
+    if (properties.contents && properties.contents->pixelWidth() > 0 &&
+        properties.contents->pixelHeight() > 0) {
+        area = area.unionWith(contentsRect(bounds, properties.contents->size(), properties.contentsGravity));
+    }
+    if (const std::shared_ptr<graphics::LayerDelegate> delegate = layer.delegate()) {
+        if (const auto* view = dynamic_cast<const ui::View*>(delegate.get())) {
+            area = area.unionWith(TextPainter::textExtentOfView(*view, bounds));
+        }
+    }
+    if (drawsShadow(properties)) {
+        const float margin = shadowMargin(properties);
+        area = area.unionWith(bounds.insetBy(-margin, -margin)
+                                  .offsetBy(properties.shadowOffset.width, properties.shadowOffset.height));
+    }
+    return area;
+}
+
 void Painter::paintLayerAt(cairo_t* cr, const graphics::Layer& layer, const LayerProperties& properties,
                            double time) const {
-    if (properties.hidden || !(properties.opacity > 0)) {
+    if (properties.hidden || !(properties.opacity > 0) || (mayShow_ && !mayShow_(layer))) {
         return;
     }
     if (!properties.transform.isAffine()) {
@@ -275,7 +307,7 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
     if (grouped) {
         cairo_push_group(cr);
     }
-    if (properties.shadowOpacity > 0 && isVisible(properties.shadowColor)) {
+    if (drawsShadow(properties)) {
         paintShadow(cr, layer, properties, time);
     }
     paintBody(cr, layer, properties, time);
@@ -319,7 +351,7 @@ void Painter::paintShadow(cairo_t* cr, const graphics::Layer& layer, const Layer
                           double time) const {
     // The shadow takes the shape of everything the layer draws: its body's alpha, blurred.
     const Rect& bounds = properties.bounds;
-    const float margin = std::ceil(std::max(0.0f, properties.shadowRadius) * 2 + 1);
+    const float margin = shadowMargin(properties);
     const std::optional<int> width = offscreenPixels(bounds.width() + 2 * margin, scale_);
     const std::optional<int> height = offscreenPixels(bounds.height() + 2 * margin, scale_);
     if (!width || !height) {
@@ -333,7 +365,8 @@ void Painter::paintShadow(cairo_t* cr, const graphics::Layer& layer, const Layer
                 cairo_translate(offscreen.get(), margin - bounds.minX(), margin - bounds.minY());
                 LayerProperties body = properties;
                 body.shadowOpacity = 0;
-                paintBody(offscreen.get(), layer, body, time);
+                // Offscreen, everything is drawn: the culling speaks of the window's pixels.
+                Painter(scale_).paintBody(offscreen.get(), layer, body, time);
             }
             blurAlpha(surface, std::max(0.0f, properties.shadowRadius) * scale_);
         });
@@ -379,7 +412,7 @@ void Painter::paintProjected(cairo_t* cr, const graphics::Layer& layer, const La
         LayerProperties body = properties;
         body.opacity = 1;
         cairo_translate(offscreen.get(), -bounds.minX(), -bounds.minY());
-        paintWithEffects(offscreen.get(), layer, body, time);
+        Painter(scale_).paintWithEffects(offscreen.get(), layer, body, time);
     }
     cairo_pattern_t* source = cairo_pattern_create_for_surface(flat.get());
     cairo_pattern_set_filter(source, CAIRO_FILTER_GOOD);

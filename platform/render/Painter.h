@@ -3,6 +3,7 @@
 #include "platform/graphics/Layer.h"
 
 #include <cairo.h>
+#include <functional>
 
 namespace render {
 
@@ -18,6 +19,19 @@ public:
     /// Paints `layer` as it shows in its own bounds coordinates: its position, anchor and transform are
     /// left out, its opacity, shadow and everything below it kept.
     void paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer) const;
+    /// The same, showing the tree as it is at media time `time`.
+    void paintLayerInOwnBounds(cairo_t* cr, const graphics::Layer& layer, double time) const;
+
+    /// Answers whether a sublayer and its own sublayers may show on the part of the target being
+    /// painted; those it says false for are skipped. Offscreen passes paint everything.
+    using Culling = std::function<bool(const graphics::Layer&)>;
+    void setCulling(Culling mayShow) { mayShow_ = std::move(mayShow); }
+
+    /// Where a layer shown as `properties` may draw itself (its sublayers left out), in its bounds
+    /// coordinates: its bounds, contents, text and shadow.
+    static graphics::Rect ownPaintedArea(const graphics::Layer& layer,
+                                         const graphics::LayerProperties& properties);
+    static bool drawsShadow(const graphics::LayerProperties& properties);
 
     float scale() const { return scale_; }
 
@@ -34,6 +48,7 @@ private:
                         const graphics::LayerProperties& properties, double time) const;
 
     float scale_;
+    Culling mayShow_;
 };
 
 } // namespace render

@@ -238,10 +238,23 @@ float verticalOffset(VerticalPlacement placement, float available, float used) {
     return placement == VerticalPlacement::Center ? (available - used) / 2 : 0;
 }
 
-void paintLabel(cairo_t* cr, const ui::Label& label, const graphics::Rect& bounds) {
-    if (!label.text() || label.text()->empty()) {
-        return;
-    }
+/// A text block laid out for `rect`, with the top of its first line.
+struct PlacedText {
+    LayoutPtr layout;
+    graphics::Rect kept;
+    float top = 0;
+};
+
+PlacedText placeText(cairo_t* cr, const std::string& text, const ui::AttributedString* attributed,
+                     const TextStyle& style, const graphics::Rect& rect, VerticalPlacement placement) {
+    PlacedText placed{makeLayout(cr), {}, 0};
+    configure(placed.layout.get(), text, attributed, style, rect.width(), rect.height());
+    placed.kept = keptLinesExtent(placed.layout.get(), style.numberOfLines);
+    placed.top = rect.minY() + verticalOffset(placement, rect.height(), placed.kept.height());
+    return placed;
+}
+
+TextStyle labelStyle(const ui::Label& label) {
     TextStyle style;
     style.font = label.font();
     style.color = label.isHighlighted() && label.highlightedTextColor() ? *label.highlightedTextColor()
@@ -249,8 +262,19 @@ void paintLabel(cairo_t* cr, const ui::Label& label, const graphics::Rect& bound
     style.alignment = label.textAlignment();
     style.lineBreakMode = label.lineBreakMode();
     style.numberOfLines = label.numberOfLines();
-    const ui::AttributedString* attributed = label.attributedText() ? &*label.attributedText() : nullptr;
-    TextPainter::paintText(cr, *label.text(), attributed, style, bounds, VerticalPlacement::Center);
+    return style;
+}
+
+const ui::AttributedString* attributedTextOf(const ui::Label& label) {
+    return label.attributedText() ? &*label.attributedText() : nullptr;
+}
+
+void paintLabel(cairo_t* cr, const ui::Label& label, const graphics::Rect& bounds) {
+    if (!label.text() || label.text()->empty()) {
+        return;
+    }
+    TextPainter::paintText(cr, *label.text(), attributedTextOf(label), labelStyle(label), bounds,
+                           VerticalPlacement::Center);
 }
 
 void paintTextField(cairo_t* cr, const ui::TextField& field, const graphics::Rect& bounds) {
@@ -310,6 +334,22 @@ void TextPainter::paintTextOfView(cairo_t* cr, const ui::View& view, const graph
     }
 }
 
+graphics::Rect TextPainter::textExtentOfView(const ui::View& view, const graphics::Rect& bounds) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        // A label's lines are not cut to its bounds: more than fit spill over above and below.
+        if (!label->text() || label->text()->empty()) {
+            return graphics::Rect::null();
+        }
+        return textExtent(*label->text(), attributedTextOf(*label), labelStyle(*label), bounds,
+                          VerticalPlacement::Center);
+    }
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        return field->textRectForBounds(bounds);
+    }
+    // A text view cuts its text to its bounds.
+    return graphics::Rect::null();
+}
+
 void TextPainter::paintText(cairo_t* cr, const std::string& text, const ui::AttributedString* attributed,
                             const TextStyle& baseStyle, const graphics::Rect& rect,
                             VerticalPlacement placement) {
@@ -317,19 +357,36 @@ void TextPainter::paintText(cairo_t* cr, const std::string& text, const ui::Attr
         return;
     }
     const TextStyle style = effectiveStyle(baseStyle, attributed);
-    const LayoutPtr layout = makeLayout(cr);
-    configure(layout.get(), text, attributed, style, rect.width(), rect.height());
-    const graphics::Rect kept = keptLinesExtent(layout.get(), style.numberOfLines);
-    const float top = rect.minY() + verticalOffset(placement, rect.height(), kept.height());
+    const PlacedText placed = placeText(cr, text, attributed, style, rect, placement);
     cairo_save(cr);
     // Without ellipsis the lines beyond the limit are laid out but cut away.
     if (style.numberOfLines > 0 && ellipsizeMode(style.lineBreakMode) == PANGO_ELLIPSIZE_NONE) {
-        cairo_rectangle(cr, rect.minX(), top, rect.width(), kept.height());
+        cairo_rectangle(cr, rect.minX(), placed.top, rect.width(), placed.kept.height());
         cairo_clip(cr);
     }
-    cairo_move_to(cr, rect.minX(), top);
-    pango_cairo_show_layout(cr, layout.get());
+    cairo_move_to(cr, rect.minX(), placed.top);
+    pango_cairo_show_layout(cr, placed.layout.get());
     cairo_restore(cr);
+}
+
+graphics::Rect TextPainter::textExtent(const std::string& text, const ui::AttributedString* attributed,
+                                       const TextStyle& baseStyle, const graphics::Rect& rect,
+                                       VerticalPlacement placement) {
+    if (text.empty() || !(rect.width() > 0)) {
+        return graphics::Rect::null();
+    }
+    const TextStyle style = effectiveStyle(baseStyle, attributed);
+    const PlacedText placed = placeText(measuringContext(), text, attributed, style, rect, placement);
+    PangoRectangle ink;
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(placed.layout.get(), &ink, &logical);
+    const auto box = [&](const PangoRectangle& r) {
+        return graphics::Rect(rect.minX() + static_cast<float>(r.x), placed.top + static_cast<float>(r.y),
+                              static_cast<float>(r.width), static_cast<float>(r.height));
+    };
+    // Hinting at other scales may move glyph edges by a fraction of a point.
+    constexpr float kSlack = 2;
+    return box(ink).unionWith(box(logical)).insetBy(-kSlack, -kSlack);
 }
 
 graphics::Size TextPainter::measure(const std::string& text, const TextStyle& style, float maxWidth) {

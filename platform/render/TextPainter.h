@@ -35,9 +35,18 @@ public:
     /// draw no text.
     static void paintTextOfView(cairo_t* cr, const ui::View& view, const graphics::Rect& bounds);
 
+    /// Where the text of a label or text field may draw, in the view's bounds coordinates; null for views
+    /// that draw none or keep it within their bounds.
+    static graphics::Rect textExtentOfView(const ui::View& view, const graphics::Rect& bounds);
+
     /// Draws `text` (styled by `attributed` when given) in `rect`.
     static void paintText(cairo_t* cr, const std::string& text, const ui::AttributedString* attributed,
                           const TextStyle& style, const graphics::Rect& rect, VerticalPlacement placement);
+
+    /// Where paintText with the same arguments may draw (a little beyond, never short of it).
+    static graphics::Rect textExtent(const std::string& text, const ui::AttributedString* attributed,
+                                     const TextStyle& style, const graphics::Rect& rect,
+                                     VerticalPlacement placement);
 
     /// The size of the lines kept of `text` wrapped at `maxWidth` (not wrapped when 0 or infinite).
     static graphics::Size measure(const std::string& text, const TextStyle& style, float maxWidth);

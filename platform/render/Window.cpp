@@ -1,7 +1,6 @@
 #include "platform/render/Window.h"
 
-#include "platform/render/ImageSurface.h"
-#include "platform/render/Painter.h"
+#include "platform/graphics/MediaClock.h"
 #include "platform/ui/InputRouter.h"
 
 #include <SDL.h>
@@ -204,6 +203,8 @@ bool Window::updatePixelSize() {
     pixelWidth_ = width;
     pixelHeight_ = height;
     scale_ = static_cast<float>(width) / kWidthPoints;
+    // A new size starts from nothing: the first paint at it covers the whole window.
+    canvas_ = std::make_unique<WindowCanvas>(width, height, scale_);
     return texture_ != nullptr;
 }
 
@@ -211,23 +212,15 @@ void Window::paint() {
     if (!updatePixelSize()) {
         return;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-        return;
+    const DamageRegion& damage = canvas_->paint(*root_->layer(), graphics::MediaClock::now());
+    cairo_surface_t* surface = canvas_->surface();
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (const PixelRect& rect : damage.rects()) {
+        const SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+        SDL_UpdateTexture(texture_, &area,
+                          pixels + static_cast<std::ptrdiff_t>(rect.y0) * stride + rect.x0 * 4, stride);
     }
-    {
-        const SurfacePtr surface(cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pitch));
-        const ContextPtr cr(cairo_create(surface.get()));
-        // Where the views leave the window uncovered it shows black, as a screen does.
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        cairo_scale(cr.get(), scale_, scale_);
-        Painter(scale_).paintLayerInOwnBounds(cr.get(), *root_->layer());
-        cairo_surface_flush(surface.get());
-    }
-    SDL_UnlockTexture(texture_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     ++paintCount_;
@@ -353,6 +346,9 @@ bool Window::dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The desktop lost what was shown; the tree itself did not change.
+        if (canvas_) {
+            canvas_->invalidate();
+        }
         paint();
         return false;
     default:

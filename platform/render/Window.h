@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dispatch/RunLoop.h"
+#include "platform/render/WindowCanvas.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
@@ -42,10 +43,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Paints the root view's tree into the window now.
+    /// Paints what changed of the root view's tree into the window now.
     void paint();
     /// How many times the window was painted: none while nothing changes.
     std::uint64_t paintCount() const { return paintCount_; }
+    /// Device pixels painted at the current size: a paint covers only what changed.
+    std::uint64_t pixelsPainted() const { return canvas_ ? canvas_->pixelsPainted() : 0; }
 
     /// Hands the pending window events to `router` (exposure repaints at once); true when any reached it,
     /// so the view tree may have changed.
@@ -76,6 +79,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<WindowCanvas> canvas_;
     ui::ViewPtr root_;
     std::shared_ptr<EventWaiter> waiter_;
     std::uint64_t paintCount_ = 0;

@@ -102,6 +102,21 @@ TEST_F(WindowHostTest, ConnectingMakesLayoutMeasureTextAsItIsPainted) {
     another.close();
 }
 
+TEST_F(WindowHostTest, AChangeRepaintsOnlyItsPartOfTheWindow) {
+    auto dot = ui::View::create({20, 20, 10, 10});
+    window->addSubview(dot);
+    settle();
+    const std::uint64_t shown = paints();
+    const std::uint64_t painted = host->window()->pixelsPainted();
+    dot->setBackgroundColor(graphics::Color::white());
+    EXPECT_TRUE(pumpUntil([&] { return paints() == shown + 1; }));
+    const render::Window& shownWindow = *host->window();
+    const std::uint64_t windowPixels = static_cast<std::uint64_t>(shownWindow.pixelWidth()) *
+                                       static_cast<std::uint64_t>(shownWindow.pixelHeight());
+    EXPECT_GT(shownWindow.pixelsPainted(), painted);
+    EXPECT_LT(shownWindow.pixelsPainted() - painted, windowPixels / 100);
+}
+
 TEST_F(WindowHostTest, FocusFollowsTheWindow) {
     push(windowEvent(windowID(), SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(pumpUntil([&] { return application->applicationState() == ui::ApplicationState::Inactive; }));
