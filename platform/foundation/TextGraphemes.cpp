@@ -24,25 +24,46 @@ struct TextCloser {
     void operator()(UText* text) const { utext_close(text); }
 };
 
-} // namespace
-
-std::size_t graphemeClusterCount(std::string_view text) {
-    if (text.empty())
-        return 0;
+/// Runs `use` with the thread's character iterator over `text` (offsets in bytes); false when ICU cannot,
+/// and the caller then counts every byte as a character.
+template <typename Use> bool withCharacterIterator(std::string_view text, Use&& use) {
     icu::BreakIterator* iterator = threadCharacterIterator();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, TextCloser> utf8(
         utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
     if (!iterator || U_FAILURE(status))
-        return text.size();
+        return false;
     iterator->setText(utf8.get(), status);
     if (U_FAILURE(status))
-        return text.size();
+        return false;
+    use(*iterator);
+    return true;
+}
+
+} // namespace
+
+std::size_t graphemeClusterCount(std::string_view text) {
+    if (text.empty())
+        return 0;
     std::size_t count = 0;
-    iterator->first();
-    while (iterator->next() != icu::BreakIterator::DONE)
-        ++count;
-    return count;
+    const bool counted = withCharacterIterator(text, [&count](icu::BreakIterator& iterator) {
+        iterator.first();
+        while (iterator.next() != icu::BreakIterator::DONE)
+            ++count;
+    });
+    return counted ? count : text.size();
+}
+
+std::size_t lastGraphemeClusterStart(std::string_view text) {
+    if (text.empty())
+        return 0;
+    std::size_t start = text.size() - 1;
+    withCharacterIterator(text, [&start](icu::BreakIterator& iterator) {
+        iterator.last();
+        const int32_t previous = iterator.previous();
+        start = previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
+    });
+    return start;
 }
 
 } // namespace foundation

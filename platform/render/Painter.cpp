@@ -320,8 +320,10 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
 void Painter::paintBody(cairo_t* cr, const graphics::Layer& layer, const LayerProperties& properties,
                         double time) const {
     const Rect& bounds = properties.bounds;
-    roundedRectPath(cr, bounds, properties.cornerRadius);
-    paintBackdropBlur(cr, layer, scale_);
+    if (drawsBackdropBlur(layer)) {
+        roundedRectPath(cr, bounds, properties.cornerRadius);
+        paintBackdropBlur(cr, layer, scale_);
+    }
     if (isVisible(properties.backgroundColor)) {
         roundedRectPath(cr, bounds, properties.cornerRadius);
         setSourceColor(cr, properties.backgroundColor);

@@ -1,5 +1,6 @@
 #include "platform/render/TextPainter.h"
 
+#include "platform/render/FontMap.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMeasurement.h"
@@ -407,6 +408,12 @@ int TextPainter::unknownGlyphCount(const std::string& text, const ui::Font& font
     style.font = font;
     configure(layout.get(), text, nullptr, style, 0, 0);
     return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
+bool TextPainter::usePinnedFaces(std::string* error) {
+    const bool pinned = FontMap::useOnlyFontFiles(FontMap::dejaVuFontFiles(), error);
+    installTextMeasurer();
+    return pinned;
 }
 
 void TextPainter::installTextMeasurer() {

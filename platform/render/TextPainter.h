@@ -56,6 +56,10 @@ public:
 
     /// Installs the Pango measurer behind ui::measureText (so sizeThatFits is exact).
     static void installTextMeasurer();
+    /// Pins text to the DejaVu faces (see FontMap) and installs the measurer that lays text out with
+    /// them, so layout, windows, pictures and benchmarks agree on every glyph. False, with the reason in
+    /// `error`, when the faces cannot be pinned; the measurer is installed either way.
+    static bool usePinnedFaces(std::string* error = nullptr);
 
     /// The family the system font and every missing family fall back to.
     static constexpr const char* kFallbackFamily = "DejaVu Sans";

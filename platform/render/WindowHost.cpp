@@ -1,7 +1,6 @@
 #include "platform/render/WindowHost.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/render/FontMap.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayLink.h"
@@ -11,13 +10,6 @@ namespace render {
 
 namespace {
 constexpr const char* kDefaultTitle = "ZEMO Wave";
-
-/// Layout measures text with the faces it is painted in: the pinned DejaVu faces the screenshots show, or
-/// the system's when those files are missing. It must be in place before the launch lays anything out.
-void measureTextAsPainted() {
-    FontMap::useOnlyFontFiles(FontMap::dejaVuFontFiles());
-    TextPainter::installTextMeasurer();
-}
 } // namespace
 
 std::shared_ptr<WindowHost> WindowHost::install() {
@@ -43,8 +35,10 @@ std::optional<std::string> WindowHost::connect() {
         return std::nullopt;
     std::optional<std::string> noDisplay = Window::connect();
     connected_ = !noDisplay;
+    // Layout measures text with the faces it is painted in (the pinned ones the screenshots show, or the
+    // system's when those files are missing); that must be in place before the launch lays anything out.
     if (connected_)
-        measureTextAsPainted();
+        TextPainter::usePinnedFaces();
     return noDisplay;
 }
 

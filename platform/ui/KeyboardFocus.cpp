@@ -9,24 +9,6 @@
 
 namespace ui {
 
-namespace {
-
-bool startsCodePoint(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-/// `text` without its last grapheme.
-std::string withoutLastGrapheme(const std::string& text) {
-    const std::size_t kept = foundation::graphemeClusterCount(text) - 1;
-    for (std::size_t cut = text.size(); cut-- > 0;) {
-        if (startsCodePoint(text[cut]) && foundation::graphemeClusterCount(text.substr(0, cut)) == kept)
-            return text.substr(0, cut);
-    }
-    return {};
-}
-
-} // namespace
-
 void KeyboardFocus::focus(const std::shared_ptr<TextField>& field, graphics::Size windowSize) {
     if (!field || !field->isEnabled() || field == this->field())
         return;
@@ -70,7 +52,8 @@ void KeyboardFocus::insertText(const std::string& text) {
 void KeyboardFocus::deleteBackward() {
     std::shared_ptr<TextField> focused = focusedFieldOrLowerKeyboard();
     if (focused && !focused->text().empty())
-        focused->replaceTextByUser(withoutLastGrapheme(focused->text()));
+        focused->replaceTextByUser(
+            focused->text().substr(0, foundation::lastGraphemeClusterStart(focused->text())));
 }
 
 void KeyboardFocus::returnPressed() {

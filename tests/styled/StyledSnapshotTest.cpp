@@ -1,6 +1,7 @@
 // The styled controls painted headless and compared with the PNGs in references/.
 // ZEMO_UPDATE_SNAPSHOTS=1 writes the references instead.
 
+#include "platform/render/TextPainter.h"
 #include "platform/ui/ImageNamed.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TabBarAppearance.h"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         ManualClockTest::SetUp();
         std::string error;
-        ASSERT_TRUE(test_support::ViewSnapshot::pinFonts(&error)) << error;
+        ASSERT_TRUE(render::TextPainter::usePinnedFaces(&error)) << error;
         registerStyledControlClasses();
         registerStyledTransitionClasses();
     }

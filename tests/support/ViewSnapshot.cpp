@@ -1,8 +1,6 @@
 #include "tests/support/ViewSnapshot.h"
 
-#include "platform/render/FontMap.h"
 #include "platform/render/Snapshot.h"
-#include "platform/render/TextPainter.h"
 #include "tests/platform/render/ImageComparison.h"
 
 #include <cstdlib>
@@ -39,22 +37,13 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     return static_cast<bool>(file);
 }
 
-bool pixelsDiffer(std::uint32_t a, std::uint32_t b) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int left = static_cast<int>((a >> shift) & 0xFF);
-        const int right = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(left - right) > kChannelTolerance)
-            return true;
-    }
-    return false;
-}
-
 /// The actual image dimmed, with the pixels beyond the tolerance in red.
 graphics::ImagePtr differenceImage(const graphics::Image& actual, const graphics::Image& reference) {
     std::vector<std::uint32_t> pixels(actual.pixels().size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t grey = ((actual.pixels()[i] >> 8) & 0xFF) / 4;
-        pixels[i] = pixelsDiffer(actual.pixels()[i], reference.pixels()[i])
+        pixels[i] = render_test::largestChannelDifference(actual.pixels()[i], reference.pixels()[i]) >
+                            kChannelTolerance
                         ? 0xFFFF0000
                         : 0xFF000000 | grey << 16 | grey << 8 | grey;
     }
@@ -65,13 +54,6 @@ graphics::ImagePtr differenceImage(const graphics::Image& actual, const graphics
 
 ViewSnapshot::ViewSnapshot(std::filesystem::path referenceFolder, std::filesystem::path outputFolder)
     : referenceFolder_(std::move(referenceFolder)), outputFolder_(std::move(outputFolder)) {}
-
-bool ViewSnapshot::pinFonts(std::string* error) {
-    if (!render::FontMap::useOnlyFontFiles(render::FontMap::dejaVuFontFiles(), error))
-        return false;
-    render::TextPainter::installTextMeasurer();
-    return true;
-}
 
 void ViewSnapshot::expectMatchesReference(const std::string& name, const ui::View& view, float scale) const {
     const graphics::ImagePtr actual = render::Snapshot::ofView(view, scale);

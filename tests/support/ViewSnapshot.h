@@ -14,10 +14,6 @@ class ViewSnapshot {
 public:
     ViewSnapshot(std::filesystem::path referenceFolder, std::filesystem::path outputFolder);
 
-    /// Draws text with the DejaVu faces and Pango's measuring from now on, whatever fontconfig finds on
-    /// the machine. False, with the reason, when the fonts cannot be read.
-    static bool pinFonts(std::string* error);
-
     /// Paints `view` at `scale` and compares it with <name>.png of the reference folder.
     void expectMatchesReference(const std::string& name, const ui::View& view, float scale = 1) const;
 

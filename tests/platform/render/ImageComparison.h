@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Image.h"
 
+#include <cstdint>
 #include <string>
 
 namespace render_test {
@@ -13,6 +14,9 @@ struct ImageDifference {
     int differingPixels = 0;
     int largestChannelDifference = 0;
 };
+
+/// The largest difference of one channel between two premultiplied ARGB pixels.
+int largestChannelDifference(std::uint32_t a, std::uint32_t b);
 
 ImageDifference compareImages(const graphics::Image& a, const graphics::Image& b, int tolerance);
 

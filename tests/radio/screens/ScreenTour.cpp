@@ -2,7 +2,6 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/MediaClock.h"
-#include "platform/render/FontMap.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -40,9 +39,8 @@ template <typename T> std::shared_ptr<T> presentedBy(const ui::ViewControllerPtr
 } // namespace
 
 bool fixTheLook(std::string* error) {
-    if (!render::FontMap::useOnlyFontFiles(render::FontMap::dejaVuFontFiles(), error))
+    if (!render::TextPainter::usePinnedFaces(error))
         return false;
-    render::TextPainter::installTextMeasurer();
     ui::NavigationBarAppearance::appearance().setBarStyle(ui::BarStyle::Black);
     graphics::MediaClock::setManual(kStartTime);
     return true;
