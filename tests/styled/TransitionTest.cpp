@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace styled {
@@ -164,6 +165,27 @@ TEST_F(TransitionTest, CompletesAsFinishedAfterTheDurationEvenWithoutAView) {
             EXPECT_TRUE(ctx->didComplete);
             dispatch::RunLoop::main().runFor(0.02);
             EXPECT_EQ(ctx->completions, 1);
+        }
+    }
+}
+
+TEST_F(TransitionTest, AnimatorsKeptByValueWithEndlessDurationsStillEnd) {
+    for (double duration :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(duration);
+        TransitionZoom zoom;
+        TransitionManager manager;
+        for (ModalTransitionAnimator* animator : {static_cast<ModalTransitionAnimator*>(&zoom),
+                                                  static_cast<ModalTransitionAnimator*>(&manager)}) {
+            EXPECT_EQ(animator->animationControllerForDismissedController(nullptr).get(), animator);
+            EXPECT_EQ(animator->animationControllerForPresentedController(nullptr, nullptr, nullptr).get(),
+                      animator);
+            animator->setDuration(duration);
+            auto ctx = std::make_shared<RecordingContext>();
+            animator->animateTransition(ctx);
+            ASSERT_TRUE(pumpUntil([&] { return ctx->completions > 0; }));
+            EXPECT_TRUE(ctx->didComplete);
+            EXPECT_EQ(shownTransform(ctx->to), AffineTransform::identity());
         }
     }
 }
