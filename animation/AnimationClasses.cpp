@@ -1,6 +1,7 @@
 #include "animation/AnimationClasses.h"
 
 #include "animation/Motion.h"
+#include "animation/MotionAnimation.h"
 #include "animation/MotionButton.h"
 #include "animation/MotionImageView.h"
 #include "animation/MotionLabel.h"
@@ -38,6 +39,18 @@ void registerEngine() {
         .selector("setView:")
         .method("reset", [](Motion& m, const RuntimeObjectPtr&) { m.reset(); })
         .method("resetAll", [](Motion& m, const RuntimeObjectPtr&) { m.resetAll(); });
+}
+
+void registerMotionAnimation() {
+    // Class operations only; they take closures, which do not travel as values, so code calls them natively.
+    ClassBuilder<MotionAnimation>("MotionAnimation", "")
+        .classSelector("run:animations:")
+        .classSelector("runEaseIn:animations:")
+        .classSelector("runEaseOut:animations:")
+        .classSelector("runEaseInOut:animations:")
+        .classSelector("runLinear:animations:")
+        .classSelector("runWithDelay:delay:animations:")
+        .classSelector("runWithCompletion:animations:completion:");
 }
 
 /// The settings in the views' own order, each settable by key; then the view's operations.
@@ -95,6 +108,7 @@ void registerAnimationClasses() {
     std::call_once(once, [] {
         ui::registerUIKitClasses();
         registerEngine();
+        registerMotionAnimation();
         registerView<MotionView>("MotionView", "UIView");
         registerView<MotionLabel>("MotionLabel", "UILabel");
         registerView<MotionButton>("MotionButton", "UIButton");

@@ -5,6 +5,8 @@
 #include "platform/ui/UIKitControllerClasses.h"
 #include "platform/ui/UIValueConversions.h"
 #include "styled/AutoTextView.h"
+#include "styled/ColorHelpers.h"
+#include "styled/ImageWithColor.h"
 #include "styled/StyledButton.h"
 #include "styled/StyledImageView.h"
 #include "styled/StyledLabel.h"
@@ -100,6 +102,15 @@ void addUnwindAction() {
                 });
 }
 
+// Colours and images are values here, not runtime objects: the runtime reaches the colour initialiser
+// as an operation of the class, and answers to the image's, which code calls natively.
+void addColorAndImageHelpers() {
+    ClassBuilder<graphics::Color>("UIColor", "", {})
+        .classMethod<std::string, graphics::Color>("initWithHex:",
+                                                   [](const std::string& hex) { return initWithHex(hex); });
+    ClassBuilder<graphics::Image>("UIImage", "", {}).selector("imageWithColor:");
+}
+
 } // namespace
 
 void registerStyledControlClasses() {
@@ -108,6 +119,7 @@ void registerStyledControlClasses() {
         animation::registerAnimationClasses();
         ui::registerUIKitControllerClasses();
         addUnwindAction();
+        addColorAndImageHelpers();
         registerTabBarController();
         registerLayerStyled<StyledView>("StyledView", "MotionView");
         registerLayerStyled<StyledButton>("StyledButton", "MotionButton");

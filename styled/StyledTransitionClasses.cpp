@@ -41,6 +41,10 @@ void registerLoadingView() {
                 view.setIndicatorView(indicator);
             })
         .method("awakeFromNib", [](LoadingView& view, const RuntimeObjectPtr&) { view.awakeFromNib(); });
+    // Registering an existing class again keeps its properties and selectors and adds these.
+    ClassBuilder<ui::View>("UIView", "")
+        .method("showLoading", [](ui::View& host, const RuntimeObjectPtr&) { showLoading(host); })
+        .method("hideLoading", [](ui::View& host, const RuntimeObjectPtr&) { hideLoading(host); });
 }
 
 void registerConstraints() {
@@ -78,7 +82,8 @@ void registerSoundPlayer() {
         .property<bool>(
             "enabled", [](SoundPlayer& p, bool enabled) { p.setEnabled(enabled); },
             [](const SoundPlayer& p) { return p.enabled(); })
-        .selector("playSound:")
+        .methodWithValue<std::string>("playSound:",
+                                      [](SoundPlayer& p, const std::string& name) { p.playSound(name); })
         .method("play:", [](SoundPlayer& p, const RuntimeObjectPtr& sender) { p.play(sender); });
 }
 

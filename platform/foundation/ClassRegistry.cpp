@@ -30,6 +30,22 @@ const Method* ClassInfo::findMethod(const std::string& selector) const {
     return nullptr;
 }
 
+const ValueMethod* ClassInfo::findValueMethod(const std::string& selector) const {
+    for (const ClassInfo* info = this; info; info = info->superclass) {
+        if (auto found = info->valueMethods.find(selector); found != info->valueMethods.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+const ClassMethod* ClassInfo::findClassMethod(const std::string& selector) const {
+    for (const ClassInfo* info = this; info; info = info->superclass) {
+        if (auto found = info->classMethods.find(selector); found != info->classMethods.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
 bool ClassInfo::isKindOf(const std::string& className) const {
     for (const ClassInfo* info = this; info; info = info->superclass) {
         if (info->name == className)
@@ -127,6 +143,39 @@ ErrorPtr ClassRegistry::perform(RuntimeObject& object, const std::string& select
                             "class " + object.className() + " has no action \"" + selector + "\"");
     (*method)(object, sender);
     return nullptr;
+}
+
+ErrorPtr ClassRegistry::performWithValue(RuntimeObject& object, const std::string& selector,
+                                         const Object& argument) const {
+    const ClassInfo* info = classOf(object);
+    const ValueMethod* method = info ? info->findValueMethod(selector) : nullptr;
+    if (!method)
+        return runtimeError(kUnknownSelector,
+                            "class " + object.className() + " has no method \"" + selector + "\"");
+    return (*method)(object, argument);
+}
+
+bool ClassRegistry::classRespondsToSelector(const std::string& className, const std::string& selector) const {
+    const ClassInfo* info = classNamed(className);
+    return info && info->findClassMethod(selector);
+}
+
+std::optional<Object> ClassRegistry::performClassMethod(const std::string& className,
+                                                        const std::string& selector, const Object& argument,
+                                                        ErrorPtr* error) const {
+    const ClassInfo* info = classNamed(className);
+    const ClassMethod* method = info ? info->findClassMethod(selector) : nullptr;
+    auto fail = [&](RuntimeErrorCode code, std::string description) -> std::optional<Object> {
+        if (error)
+            *error = runtimeError(code, std::move(description));
+        return std::nullopt;
+    };
+    if (!method || !*method)
+        return fail(kUnknownSelector, "class " + className + " has no class method \"" + selector + "\"");
+    std::optional<Object> result = (*method)(argument);
+    if (!result)
+        return fail(kWrongValueType, "wrong value type for \"" + selector + "\" of class " + className);
+    return result;
 }
 
 std::string RuntimeObject::className() const {

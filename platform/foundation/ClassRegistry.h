@@ -39,6 +39,10 @@ struct PropertyInfo {
 
 /// An action or method called by name with a sender (target-action, selectors named in documents).
 using Method = std::function<void(RuntimeObject& self, const RuntimeObjectPtr& sender)>;
+/// A method called by name with one value (a text, a number...); an error when the value has the wrong type.
+using ValueMethod = std::function<ErrorPtr(RuntimeObject& self, const Object& argument)>;
+/// An operation of the class itself, given one value and giving one back; none for a value of the wrong type.
+using ClassMethod = std::function<std::optional<Object>(const Object& argument)>;
 
 /// What the registry knows of one class.
 struct ClassInfo {
@@ -48,9 +52,15 @@ struct ClassInfo {
     std::unordered_map<std::string, PropertyInfo> properties;
     /// Selectors the class answers to; a method may be empty when it is only answered to, not called.
     std::unordered_map<std::string, Method> methods;
+    std::unordered_map<std::string, ValueMethod> valueMethods;
+    /// Operations of the class itself; one may be empty when it takes closures, which cannot travel as
+    /// values.
+    std::unordered_map<std::string, ClassMethod> classMethods;
 
     const PropertyInfo* findProperty(const std::string& key) const;
     const Method* findMethod(const std::string& selector) const;
+    const ValueMethod* findValueMethod(const std::string& selector) const;
+    const ClassMethod* findClassMethod(const std::string& selector) const;
     bool isKindOf(const std::string& className) const;
 };
 
@@ -81,6 +91,14 @@ public:
     /// Calls a registered method; an error when the class has none under that selector.
     ErrorPtr perform(RuntimeObject& object, const std::string& selector,
                      const RuntimeObjectPtr& sender) const;
+    /// Calls a registered method that takes one value.
+    ErrorPtr performWithValue(RuntimeObject& object, const std::string& selector,
+                              const Object& argument) const;
+
+    bool classRespondsToSelector(const std::string& className, const std::string& selector) const;
+    /// Calls an operation of the named class; an error when there is none or the value has the wrong type.
+    std::optional<Object> performClassMethod(const std::string& className, const std::string& selector,
+                                             const Object& argument, ErrorPtr* error = nullptr) const;
 
 private:
     ClassRegistry() = default;
@@ -143,9 +161,43 @@ public:
         return *this;
     }
 
+    /// A method called by selector with one value of type T.
+    template <typename T, typename Call>
+    ClassBuilder& methodWithValue(const std::string& selector, Call call) {
+        std::string className = info_.name;
+        info_.valueMethods[selector] = [call, selector, className](RuntimeObject& object,
+                                                                   const Object& argument) -> ErrorPtr {
+            std::optional<T> converted = ValueConversion<T>::fromObject(argument);
+            if (!converted)
+                return wrongValueType(className, selector);
+            call(static_cast<C&>(object), *converted);
+            return nullptr;
+        };
+        info_.methods.try_emplace(selector);
+        return *this;
+    }
+
     /// A selector the class answers to without being called through the registry.
     ClassBuilder& selector(const std::string& selector) {
         info_.methods.try_emplace(selector);
+        return *this;
+    }
+
+    /// An operation of the class itself taking a T and giving an R.
+    template <typename T, typename R, typename Call>
+    ClassBuilder& classMethod(const std::string& selector, Call call) {
+        info_.classMethods[selector] = [call](const Object& argument) -> std::optional<Object> {
+            std::optional<T> converted = ValueConversion<T>::fromObject(argument);
+            if (!converted)
+                return std::nullopt;
+            return ValueConversion<R>::toObject(call(*converted));
+        };
+        return *this;
+    }
+
+    /// An operation of the class itself that takes closures: answered to, called natively only.
+    ClassBuilder& classSelector(const std::string& selector) {
+        info_.classMethods.try_emplace(selector);
         return *this;
     }
 

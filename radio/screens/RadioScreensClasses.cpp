@@ -3,6 +3,7 @@
 #include "animation/AnimationClasses.h"
 #include "imageloading/ImageLoadingClasses.h"
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/RuntimeObjectValue.h"
 #include "platform/ui/UIKitControllerClasses.h"
 #include "platform/ui/UIKitTableClasses.h"
 #include "platform/ui/UIValueConversions.h"
@@ -55,8 +56,10 @@ void registerStationsViewController() {
         .outlet<ui::Button>("stationNowPlayingButton", weakOutlet(&Screen::stationNowPlayingButton))
         .outlet<ui::ImageView>("nowPlayingAnimationImageView",
                                weakOutlet(&Screen::nowPlayingAnimationImageView))
-        .selector("stations")
-        .selector("setStations:")
+        .property<std::vector<RadioStationPtr>>(
+            "stations",
+            [](Screen& s, const std::vector<RadioStationPtr>& stations) { s.stations = stations; },
+            [](const Screen& s) { return s.stations; })
         .outlet<RadioStation>("currentStation", strongOutlet(&Screen::currentStation))
         .outlet<ui::RefreshControl>("refreshControl", strongOutlet(&Screen::refreshControl))
         .property<bool>(

@@ -1,5 +1,7 @@
 #include "animation/MotionAnimation.h"
 
+#include "animation/AnimationClasses.h"
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/TimingFunction.h"
 #include "platform/ui/View.h"
@@ -85,6 +87,21 @@ TEST_F(MotionAnimationTest, RunWithCompletionPassesTheFinishedFlagOn) {
     advanceClock(1);
     ASSERT_TRUE(pumpUntil([&] { return second.has_value(); }));
     EXPECT_TRUE(*second);
+}
+
+TEST(MotionAnimationRuntimeTest, TheRuntimeKnowsTheSevenClassOperations) {
+    registerAnimationClasses();
+    auto& registry = foundation::ClassRegistry::shared();
+    for (const char* selector :
+         {"run:animations:", "runEaseIn:animations:", "runEaseOut:animations:", "runEaseInOut:animations:",
+          "runLinear:animations:", "runWithDelay:delay:animations:",
+          "runWithCompletion:animations:completion:"}) {
+        SCOPED_TRACE(selector);
+        EXPECT_TRUE(registry.classRespondsToSelector("MotionAnimation", selector));
+    }
+    EXPECT_FALSE(registry.classRespondsToSelector("MotionAnimation", "runSpring:animations:"));
+    // An instance serves no purpose: none is made by name.
+    EXPECT_FALSE(registry.create("MotionAnimation"));
 }
 
 } // namespace

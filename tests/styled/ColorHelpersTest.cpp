@@ -1,5 +1,9 @@
 #include "styled/ColorHelpers.h"
 
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/UIValueConversions.h"
+#include "styled/StyledControlClasses.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -59,6 +63,26 @@ TEST(ColorFromRGBValueTest, TakesTheLowThreeBytes) {
 TEST(ColorFromComponentsTest, PassesTheValuesUnchanged) {
     EXPECT_EQ(styled::colorFromComponents(0.25f, 0.5f, 0.75f, 0.1f),
               Color::withRGBA(0.25f, 0.5f, 0.75f, 0.1f));
+}
+
+TEST(ColorHelpersRuntimeTest, TheRuntimeMakesColoursFromHexAndKnowsTheImageTint) {
+    styled::registerStyledControlClasses();
+    auto& registry = foundation::ClassRegistry::shared();
+    std::optional<foundation::Object> made = registry.performClassMethod("UIColor", "initWithHex:", "#0F08");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(foundation::ValueConversion<Color>::fromObject(*made), Color::withRGBA(0, 1, 0, 8.0f / 15));
+
+    foundation::ErrorPtr error;
+    EXPECT_FALSE(
+        registry.performClassMethod("UIColor", "initWithHex:", foundation::Number::withInteger(3), &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), foundation::kWrongValueType);
+    EXPECT_FALSE(registry.performClassMethod("UIColor", "initWithRGB:", "#FFF", &error));
+    EXPECT_EQ(error->code(), foundation::kUnknownSelector);
+
+    const foundation::ClassInfo* image = registry.classNamed("UIImage");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->findMethod("imageWithColor:"));
 }
 
 } // namespace

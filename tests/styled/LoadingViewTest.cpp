@@ -1,5 +1,6 @@
 #include "styled/LoadingView.h"
 
+#include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Animation.h"
 #include "styled/StyledTransitionClasses.h"
 #include "styled/UIHelpers.h"
@@ -67,6 +68,16 @@ TEST_F(LoadingViewTest, ShowAddsOneOverlayCoveringTheHost) {
     EXPECT_FLOAT_EQ(overlay->layer()->presentation().opacity, 0);
     advanceClock(0.7);
     EXPECT_FLOAT_EQ(overlay->alpha(), 1);
+}
+
+TEST_F(LoadingViewTest, TheRuntimeShowsAndHidesItOnAnyView) {
+    auto& registry = foundation::ClassRegistry::shared();
+    EXPECT_FALSE(registry.perform(*host, "showLoading", nullptr));
+    EXPECT_EQ(overlays(), 1u);
+    advanceClock(0.7);
+    EXPECT_FALSE(registry.perform(*host, "hideLoading", nullptr));
+    finishHide();
+    EXPECT_EQ(overlays(), 0u);
 }
 
 TEST_F(LoadingViewTest, HideFadesZoomsAndRemovesAndBlocksShowMeanwhile) {

@@ -76,6 +76,17 @@ TEST_F(SoundPlayerTest, OneIdentifierPerFileSharedByAllPlayers) {
     EXPECT_EQ(service->played[2], service->played[0]);
 }
 
+TEST_F(SoundPlayerTest, TheRuntimePlaysANamedSoundAndRefusesAnythingButText) {
+    auto& registry = foundation::ClassRegistry::shared();
+    auto player = registry.create("SoundPlayer");
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->respondsToSelector("playSound:"));
+    EXPECT_FALSE(registry.performWithValue(*player, "playSound:", foundation::Object("click.wav")));
+    EXPECT_TRUE(registry.performWithValue(*player, "playSound:", foundation::Number::withInteger(1)));
+    EXPECT_TRUE(registry.performWithValue(*player, "playSounds:", foundation::Object("click.wav")));
+    EXPECT_EQ(service->played.size(), 1u);
+}
+
 TEST_F(SoundPlayerTest, AFileThatIsNoSoundGetsZeroAndIsTriedAgain) {
     SoundPlayer player;
     player.playSound("Info.json");

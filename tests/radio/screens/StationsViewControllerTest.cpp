@@ -1,4 +1,6 @@
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/ClassRegistry.h"
+#include "platform/foundation/RuntimeObjectValue.h"
 #include "platform/media/AudioSession.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageNamed.h"
@@ -69,6 +71,36 @@ TEST(StationList, LaunchListsTheBundledCatalogueInAlternatingRows) {
     EXPECT_EQ(refresh->tintColor(), graphics::Color::white());
     EXPECT_EQ(refresh->backgroundColor(), graphics::Color::black());
     EXPECT_EQ(app.stations->nowPlayingAnimationImageView.lock()->animationImages().size(), 6u);
+}
+
+TEST(StationList, TheStationsAreACopyingPropertyByKey) {
+    auto app = screens_test::launch();
+    auto& registry = foundation::ClassRegistry::shared();
+    std::optional<foundation::Object> listed = registry.valueForKey(*app.stations, "stations");
+    ASSERT_TRUE(listed);
+    using Stations = std::vector<RadioStationPtr>;
+    std::optional<Stations> read = foundation::ValueConversion<Stations>::fromObject(*listed);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, app.stations->stations);
+
+    // Setting copies the list: changing the caller's list afterwards leaves the screen's alone.
+    Stations chosen{read->back(), read->front()};
+    foundation::Object value = foundation::ValueConversion<Stations>::toObject(chosen);
+    EXPECT_FALSE(registry.setValueForKey(*app.stations, "stations", value));
+    chosen.clear();
+    ASSERT_EQ(app.stations->stations.size(), 2u);
+    EXPECT_EQ(app.stations->stations.front(), read->back());
+
+    // Anything but a list of stations is refused and changes nothing.
+    const foundation::Object wrong[] = {
+        foundation::Object("stations"), foundation::Object(foundation::Array{foundation::Object("a")}),
+        foundation::ValueConversion<std::vector<ui::ViewPtr>>::toObject({ui::View::create({0, 0, 1, 1})})};
+    for (const foundation::Object& object : wrong) {
+        foundation::ErrorPtr error = registry.setValueForKey(*app.stations, "stations", object);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), foundation::kWrongValueType);
+    }
+    EXPECT_EQ(app.stations->stations.size(), 2u);
 }
 
 TEST(StationList, AnEmptyCatalogueShowsOneNothingFoundRowThatDoesNothing) {
