@@ -1,6 +1,8 @@
 #include "platform/media/RemoteCommandCenter.h"
 
 #include "platform/media/MprisService.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/ui/Application.h"
 
 #include <utility>
 
@@ -39,6 +41,9 @@ RemoteCommandCenter::RemoteCommandCenter() {
     // Both are process-long singletons, and the handler runs on the main queue only.
     MprisService::shared().setCommandHandler(
         [](MprisCommand command) { sharedCommandCenter().receive(command); });
+    // The toggle (the desktop's usual media key) becomes play or pause from what the stream does.
+    ui::Application::sharedApplication()->setIsPlayingQuery(
+        [] { return StreamPlayer::shared()->playbackState() == PlaybackState::Playing; });
 }
 
 void RemoteCommandCenter::setEventHandler(EventHandler handler) {

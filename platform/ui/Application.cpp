@@ -105,6 +105,26 @@ bool Application::isReceivingRemoteControlEvents() const {
     return receivingRemoteControlEvents_.load();
 }
 
+void Application::setIsPlayingQuery(std::function<bool()> isPlaying) {
+    isPlaying_ = std::move(isPlaying);
+}
+
+void Application::sendRemoteControlEvent(RemoteControlEvent event) {
+    if (!isReceivingRemoteControlEvents())
+        return;
+    if (event.subtype == RemoteControlEventSubtype::TogglePlayPause)
+        event.subtype =
+            isPlaying_ && isPlaying_() ? RemoteControlEventSubtype::Pause : RemoteControlEventSubtype::Play;
+    std::shared_ptr<Responder> responder = firstResponder();
+    if (!responder)
+        responder = std::static_pointer_cast<Application>(shared_from_this());
+    responder->remoteControlReceivedWithEvent(event);
+}
+
+std::shared_ptr<Responder> Application::nextResponder() const {
+    return delegate();
+}
+
 bool Application::openURL(const foundation::URL& url) {
     if (!isOpenableScheme(url.scheme()))
         return false;

@@ -4,6 +4,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RuntimeObject.h"
 #include "platform/foundation/URL.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/UserNotificationSettings.h"
 
 #include <atomic>
@@ -37,7 +38,7 @@ inline constexpr std::int64_t kPushServiceUnavailable = 1;
 
 /// The process-wide application object: its state, remote-control events, the network activity indicator,
 /// push registration and opening URLs in the desktop's handlers.
-class Application : public foundation::RuntimeObject {
+class Application : public Responder {
 public:
     /// Made on first use. Tests may make their own, always owned by a shared_ptr (make_shared).
     static std::shared_ptr<Application> sharedApplication();
@@ -54,6 +55,16 @@ public:
     void beginReceivingRemoteControlEvents();
     void endReceivingRemoteControlEvents();
     bool isReceivingRemoteControlEvents() const;
+    /// Whether audio plays now, asked when the play/pause toggle comes: it becomes pause while audio
+    /// plays, play otherwise (also when nothing answers).
+    void setIsPlayingQuery(std::function<bool()> isPlaying);
+    /// The one road of remote-control events (the desktop's media controls, the window's media keys),
+    /// once the application receives them: the toggle resolved into play or pause, then the event to the
+    /// first responder (the application itself when there is none), which hands it on along the chain.
+    /// Main thread only.
+    void sendRemoteControlEvent(RemoteControlEvent event);
+    /// The delegate: the application's events end there.
+    std::shared_ptr<Responder> nextResponder() const override;
 
     /// Hands a web or mail address (http, https, mailto) to `xdg-open`; false when the scheme is another
     /// one or the opener cannot be started.
@@ -80,6 +91,7 @@ private:
     std::optional<UserNotificationSettings> notificationSettings_;
     std::atomic<bool> networkActivityIndicatorVisible_{false};
     std::atomic<bool> receivingRemoteControlEvents_{false};
+    std::function<bool()> isPlaying_;
 };
 
 /// Registers the application class ("UIApplication") with the class registry; idempotent.

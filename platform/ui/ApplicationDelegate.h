@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/RuntimeObject.h"
+#include "platform/ui/Responder.h"
 
 #include <memory>
 #include <optional>
@@ -13,8 +14,8 @@ class Application;
 class Window;
 
 /// What the application tells its delegate; every callback does nothing unless overridden.
-/// Called on the main thread.
-class ApplicationDelegate : public foundation::RuntimeObject {
+/// Called on the main thread. The delegate is the last responder, behind the application.
+class ApplicationDelegate : public Responder {
 public:
     ~ApplicationDelegate() override = default;
 

@@ -205,11 +205,8 @@ void InputRouter::textEntered(const std::string& text) {
 }
 
 void InputRouter::sendRemoteControlEvent(RemoteControlEventSubtype subtype) {
-    // As for the desktop's media controls: only once the application asked for them.
-    if (!application_->isReceivingRemoteControlEvents())
-        return;
-    if (std::shared_ptr<Responder> responder = firstResponder())
-        responder->remoteControlReceivedWithEvent(RemoteControlEvent{subtype});
+    // The same road as the desktop's media controls.
+    application_->sendRemoteControlEvent(RemoteControlEvent{subtype});
 }
 
 void InputRouter::windowFocusChanged(bool focused) {

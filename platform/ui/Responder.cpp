@@ -38,7 +38,10 @@ bool Responder::isFirstResponder() const {
     return current && current.get() == this;
 }
 
-void Responder::remoteControlReceivedWithEvent(const RemoteControlEvent& /*event*/) {}
+void Responder::remoteControlReceivedWithEvent(const RemoteControlEvent& event) {
+    if (std::shared_ptr<Responder> next = nextResponder())
+        next->remoteControlReceivedWithEvent(event);
+}
 
 std::shared_ptr<Responder> firstResponder() {
     return currentFirstResponder().lock();

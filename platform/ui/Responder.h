@@ -36,7 +36,10 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
 
-    /// The media layer sends remote-control events to the first responder; the base ignores them.
+    /// The responder behind this one, to which the events it leaves go; none by default.
+    virtual std::shared_ptr<Responder> nextResponder() const { return nullptr; }
+
+    /// Remote-control events start at the first responder; the base hands them to the next responder.
     virtual void remoteControlReceivedWithEvent(const RemoteControlEvent& event);
 };
 

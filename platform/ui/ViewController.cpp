@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/ClassRegistry.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ModalPresentation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneLoader.h"
@@ -147,6 +148,14 @@ ViewControllerPtr ViewController::presentingViewController() const {
         controller = parent.get();
     }
     return nullptr;
+}
+
+std::shared_ptr<Responder> ViewController::nextResponder() const {
+    if (ViewControllerPtr parent = parentViewController())
+        return parent;
+    if (ViewControllerPtr presenter = presenting_.lock())
+        return presenter;
+    return Application::sharedApplication();
 }
 
 ViewControllerPtr ViewController::rootAncestor() {

@@ -94,6 +94,9 @@ public:
     const std::shared_ptr<NavigationItem>& navigationItem();
 
     ViewControllerPtr parentViewController() const { return parent_.lock(); }
+    /// The parent, else the presenter, else (for the window's root or a controller no longer shown) the
+    /// application.
+    std::shared_ptr<Responder> nextResponder() const override;
     /// The nearest navigation controller among the receiver's parents.
     std::shared_ptr<NavigationController> navigationController() const;
     /// The storyboard the controller was made from, if any.

@@ -1,6 +1,7 @@
 #include "radio/app/AppDelegate.h"
 
 #include "platform/media/RemoteCommandCenter.h"
+#include "platform/media/StreamPlayer.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBarAppearance.h"
@@ -14,13 +15,12 @@ namespace radio {
 
 namespace {
 
-// The media controls' requests go where the platform sends remote-control events: the first responder.
-void forwardToFirstResponder(const media::RemoteControlEvent& event) {
+// The media controls' requests take the road of every remote-control event.
+void sendToResponders(const media::RemoteControlEvent& event) {
     if (event.type != media::EventType::RemoteControl)
         return;
-    if (auto responder = ui::firstResponder())
-        responder->remoteControlReceivedWithEvent(
-            ui::RemoteControlEvent{static_cast<ui::RemoteControlEventSubtype>(event.subtype)});
+    ui::Application::sharedApplication()->sendRemoteControlEvent(
+        ui::RemoteControlEvent{static_cast<ui::RemoteControlEventSubtype>(event.subtype)});
 }
 
 bool carriesRemoteNotification(const std::optional<foundation::Dictionary>& options) {
@@ -42,7 +42,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     ui::Application& application, const std::optional<foundation::Dictionary>& options) {
     clients_->startKits({kABTestingKit, kSocialNetworkKit, kCrashReporterKit});
     ui::Application::sharedApplication()->beginReceivingRemoteControlEvents();
-    media::RemoteCommandCenter::sharedCommandCenter().setEventHandler(forwardToFirstResponder);
+    media::RemoteCommandCenter::sharedCommandCenter().setEventHandler(sendToResponders);
     ui::NavigationBarAppearance::appearance().setBarStyle(ui::BarStyle::Black);
     clients_->startKits({kCrashReporterKit, kABTestingKit, kSocialNetworkKit});
     clients_->startABTesting(std::string(Configuration::abTestingToken), options);
@@ -92,6 +92,24 @@ void AppDelegate::applicationDidReceiveRemoteNotification(ui::Application& appli
 
 void AppDelegate::applicationWillTerminate(ui::Application& /*application*/) {
     ui::Application::sharedApplication()->endReceivingRemoteControlEvents();
+}
+
+void AppDelegate::remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) {
+    // Whatever screen shows, the stream obeys.
+    const auto player = media::StreamPlayer::shared();
+    switch (event.subtype) {
+    case ui::RemoteControlEventSubtype::Play:
+        player->play();
+        break;
+    case ui::RemoteControlEventSubtype::Pause:
+        player->pause();
+        break;
+    case ui::RemoteControlEventSubtype::Stop:
+        player->stop();
+        break;
+    default:
+        break;
+    }
 }
 
 bool AppDelegate::isConnectedToNetwork() const {

@@ -29,6 +29,8 @@ public:
     void applicationDidReceiveRemoteNotification(ui::Application& application,
                                                  const foundation::Dictionary& payload) override;
     void applicationWillTerminate(ui::Application& application) override;
+    /// The end of the responder chain: play, pause and stop act on the stream player itself.
+    void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override;
 
     /// Whether the host has a working route to the network.
     bool isConnectedToNetwork() const;

@@ -3,6 +3,8 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +29,20 @@ public:
     applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application&,
                                                                 const foundation::ErrorPtr& error) override {
         registrationError = error;
+    }
+    void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override {
+        calls.push_back("remote " + std::to_string(static_cast<int>(event.subtype)));
+    }
+};
+
+/// A screen that takes the focus and notes each remote-control event before handing it on.
+class FocusedScreen : public ui::ViewController {
+public:
+    std::vector<ui::RemoteControlEventSubtype> received;
+    bool canBecomeFirstResponder() const override { return true; }
+    void remoteControlReceivedWithEvent(const ui::RemoteControlEvent& event) override {
+        received.push_back(event.subtype);
+        ViewController::remoteControlReceivedWithEvent(event);
     }
 };
 
@@ -108,6 +124,57 @@ TEST(ApplicationTest, FlagsAndTheBackgroundRefreshSelector) {
     EXPECT_TRUE(application->isNetworkActivityIndicatorVisible());
     application->setNetworkActivityIndicatorVisible(false);
     EXPECT_FALSE(application->isNetworkActivityIndicatorVisible());
+}
+
+TEST(ApplicationTest, RemoteControlEventsGoFromTheFirstResponderAlongTheChainToTheDelegate) {
+    using Subtype = ui::RemoteControlEventSubtype;
+    auto application = ui::Application::sharedApplication();
+    auto delegate = std::make_shared<RecordingDelegate>();
+    const auto previousDelegate = application->delegate();
+    application->setDelegate(delegate);
+    application->beginReceivingRemoteControlEvents();
+
+    // Nobody has the focus: the application takes the event, its delegate acts on it.
+    application->sendRemoteControlEvent({Subtype::Stop});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"remote 102"}));
+
+    // A screen inside a navigation controller: the screen, its container, the application, the delegate.
+    auto screen = std::make_shared<FocusedScreen>();
+    auto navigation = ui::NavigationController::create(screen);
+    ASSERT_TRUE(screen->becomeFirstResponder());
+    const struct {
+        const char* playing; // what the query answers; none: no query
+        Subtype resolved;
+    } toggles[] = {{nullptr, Subtype::Play}, {"no", Subtype::Play}, {"yes", Subtype::Pause}};
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.playing ? toggle.playing : "no query");
+        if (toggle.playing)
+            application->setIsPlayingQuery(
+                [answer = std::string(toggle.playing)] { return answer == "yes"; });
+        else
+            application->setIsPlayingQuery({});
+        delegate->calls.clear();
+        screen->received.clear();
+        application->sendRemoteControlEvent({Subtype::TogglePlayPause});
+        EXPECT_EQ(screen->received, (std::vector<Subtype>{toggle.resolved}));
+        EXPECT_EQ(delegate->calls,
+                  (std::vector<std::string>{"remote " + std::to_string(static_cast<int>(toggle.resolved))}));
+    }
+
+    // Taken out of its container, a screen that still has the focus hands events to the application.
+    navigation->setViewControllers({std::make_shared<ui::ViewController>()}, false);
+    delegate->calls.clear();
+    application->sendRemoteControlEvent({Subtype::Pause});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"remote 101"}));
+
+    delegate->calls.clear();
+    application->endReceivingRemoteControlEvents();
+    application->sendRemoteControlEvent({Subtype::Play});
+    EXPECT_TRUE(delegate->calls.empty()) << "not before the application asks for them";
+
+    screen->resignFirstResponder();
+    application->setIsPlayingQuery({});
+    application->setDelegate(previousDelegate);
 }
 
 TEST(ApplicationTest, PushRegistrationFailsOnTheMainQueueWithAPlatformError) {

@@ -356,8 +356,9 @@ TEST_F(KeyboardRoutingTest, MediaKeysAndTheSpaceBarBecomeRemoteControlEvents) {
         InputKey key;
         RemoteControlEventSubtype subtype;
     } cases[] = {
-        {InputKey::Space, RemoteControlEventSubtype::TogglePlayPause},
-        {InputKey::MediaPlayPause, RemoteControlEventSubtype::TogglePlayPause},
+        // Nothing plays: the toggle becomes play.
+        {InputKey::Space, RemoteControlEventSubtype::Play},
+        {InputKey::MediaPlayPause, RemoteControlEventSubtype::Play},
         {InputKey::MediaStop, RemoteControlEventSubtype::Stop},
         {InputKey::MediaNext, RemoteControlEventSubtype::NextTrack},
         {InputKey::MediaPrevious, RemoteControlEventSubtype::PreviousTrack},
@@ -366,6 +367,14 @@ TEST_F(KeyboardRoutingTest, MediaKeysAndTheSpaceBarBecomeRemoteControlEvents) {
         listener->received.clear();
         router.keyPressed(c.key);
         EXPECT_EQ(listener->received, (std::vector<RemoteControlEventSubtype>{c.subtype}));
+    }
+
+    application->setIsPlayingQuery([] { return true; });
+    for (InputKey toggle : {InputKey::Space, InputKey::MediaPlayPause}) {
+        listener->received.clear();
+        router.keyPressed(toggle);
+        EXPECT_EQ(listener->received,
+                  (std::vector<RemoteControlEventSubtype>{RemoteControlEventSubtype::Pause}));
     }
 
     listener->received.clear();
