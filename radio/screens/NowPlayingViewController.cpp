@@ -32,6 +32,11 @@ bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
+std::shared_ptr<NowPlayingViewController>& currentPlayingScreen() {
+    static std::shared_ptr<NowPlayingViewController> screen;
+    return screen;
+}
+
 /// One query value: everything but RFC 3986's unreserved characters encoded, so "&", "=", "+", "#" and "?"
 /// cannot end the value or add parameters.
 std::optional<std::string> queryValue(const std::string& text) {
@@ -59,6 +64,7 @@ void NowPlayingViewController::viewDidLoad() {
     createNowPlayingAnimation();
     setupPlayer();
     observeNotifications();
+    takeOverTheStream();
     becomeFirstResponder();
     if (newStation || !track) {
         track = Track();
@@ -100,6 +106,33 @@ void NowPlayingViewController::observeNotifications() {
                                            });
 }
 
+std::shared_ptr<NowPlayingViewController> NowPlayingViewController::playingScreen() {
+    return currentPlayingScreen();
+}
+
+void NowPlayingViewController::takeOverTheStream() {
+    auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
+    auto& playing = currentPlayingScreen();
+    if (playing && playing != self)
+        playing->stopHandlingTheStream();
+    playing = self;
+}
+
+void NowPlayingViewController::stopHandlingTheStream() {
+    // The next screen handles the titles; one title change gives one lookup.
+    if (metadataObserver_) {
+        foundation::NotificationCenter::defaultCenter().removeObserver(metadataObserver_);
+        metadataObserver_.reset();
+    }
+    ++lookupRequest_;
+    ++artworkRequest_;
+    resignFirstResponder();
+}
+
+bool NowPlayingViewController::handlesTheStream() const {
+    return currentPlayingScreen().get() == this;
+}
+
 void NowPlayingViewController::didBecomeActiveNotificationReceived() {
     updateLabels("");
     updateAlbumArtwork();
@@ -134,6 +167,7 @@ void NowPlayingViewController::setupVolumeSlider() {
 void NowPlayingViewController::stationDidChange() {
     if (!currentStation)
         return;
+    ++lookupRequest_;
     radioPlayer_->stop();
     radioPlayer_->setContentURL(foundation::URL::withString(currentStation->stationStreamURL()));
     radioPlayer_->prepareToPlay();
@@ -184,9 +218,12 @@ void NowPlayingViewController::takeStreamTitle(const foundation::Object& value) 
 }
 
 void NowPlayingViewController::titleDidChange(const std::string& previousTitle) {
+    if (!handlesTheStream())
+        return;
     Track& shown = shownTrack();
     if (foundation::compareCanonically(shown.title, previousTitle) == foundation::ComparisonResult::Same)
         return;
+    ++lookupRequest_;
     radio::debugLog("METADATA artist: " + shown.artist + " | title: " + shown.title);
     if (auto artist = artistLabel.lock())
         artist->setText(shown.artist);
@@ -227,6 +264,7 @@ void NowPlayingViewController::resetAlbumArtwork() {
 void NowPlayingViewController::updateAlbumArtwork() {
     Track& shown = shownTrack();
     shown.artworkLoaded = false;
+    const std::uint64_t request = ++artworkRequest_;
     auto album = albumImageView.lock();
     if (contains(shown.artworkURL, "https")) {
         std::weak_ptr<ui::Label> description = stationDescLabel;
@@ -237,8 +275,13 @@ void NowPlayingViewController::updateAlbumArtwork() {
         auto url = foundation::URL::withString(shown.artworkURL);
         if (url && album) {
             auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
-            downloadTask = imageloading::loadImageWithURL(
-                album, *url, [self](const graphics::ImagePtr& image) { self->artworkArrived(image); });
+            downloadTask =
+                imageloading::loadImageWithURL(album, *url, [self, request](const graphics::ImagePtr& image) {
+                    if (request == self->artworkRequest_)
+                        self->artworkArrived(image);
+                    else
+                        self->artworkOutdated();
+                });
         }
     } else {
         const bool named = !shown.artworkURL.empty();
@@ -323,12 +366,15 @@ void NowPlayingViewController::queryAlbumArt() {
         return;
     }
     auto self = std::static_pointer_cast<NowPlayingViewController>(shared_from_this());
-    DataManager::fetchDataFromURLString(
-        *address, [self, address = *address, fromMetadataService](foundation::Data data) {
-            dispatch::mainQueue()->async([self, address, fromMetadataService, data = std::move(data)] {
+    // Answers come in any order: only the one for the song still shown counts.
+    const std::uint64_t request = lookupRequest_;
+    DataManager::fetchDataFromURLString(*address, [self, address = *address, fromMetadataService,
+                                                   request](foundation::Data data) {
+        dispatch::mainQueue()->async([self, address, fromMetadataService, request, data = std::move(data)] {
+            if (request == self->lookupRequest_)
                 self->albumArtResponseReceived(data, address, fromMetadataService);
-            });
         });
+    });
 }
 
 std::optional<std::string>
@@ -388,6 +434,12 @@ void NowPlayingViewController::artworkArrived(const graphics::ImagePtr& image) {
     updateLockScreen();
     if (auto listener = delegate.lock())
         listener->nowPlayingArtworkDidChange(shown);
+}
+
+void NowPlayingViewController::artworkOutdated() {
+    // The image view shows what the loader brought; the song's own artwork goes back.
+    if (auto album = albumImageView.lock(); album && handlesTheStream())
+        album->setImage(shownTrack().artworkImage);
 }
 
 void NowPlayingViewController::updateLockScreen() {

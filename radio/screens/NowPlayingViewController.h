@@ -18,6 +18,7 @@
 #include "radio/screens/NowPlayingViewControllerDelegate.h"
 #include "styled/LayoutConstraint.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,8 +118,18 @@ public:
                                   bool fromMetadataService);
     /// The artwork-arrived step; the image view already shows `image`.
     void artworkArrived(const graphics::ImagePtr& image);
+    /// An answer for artwork the screen no longer wants arrived: it changes nothing the user sees.
+    void artworkOutdated();
+
+    /// The screen whose station plays: it handles the stream's titles and the media controls' requests
+    /// while other screens show, until another now-playing screen loads. None before the first.
+    static std::shared_ptr<NowPlayingViewController> playingScreen();
 
 private:
+    /// Makes this screen the playing one; the one before stops handling the stream.
+    void takeOverTheStream();
+    void stopHandlingTheStream();
+    bool handlesTheStream() const;
     /// The track, made when a caller reaches it before the view has loaded.
     Track& shownTrack();
     void informDelegateOfToggle();
@@ -130,4 +141,8 @@ private:
     const std::shared_ptr<media::StreamPlayer> radioPlayer_;
     foundation::NotificationCenter::Token didBecomeActiveObserver_;
     foundation::NotificationCenter::Token metadataObserver_;
+    /// Count the songs and the artwork downloads the screen asked for: an answer for an older one
+    /// changes nothing.
+    std::uint64_t lookupRequest_ = 0;
+    std::uint64_t artworkRequest_ = 0;
 };

@@ -66,6 +66,10 @@ void StationsViewController::viewWillAppear(bool animated) {
     setTitle("ZEMO Wave");
     if (!firstTime)
         createNowPlayingBarButton();
+    showPlaybackState();
+}
+
+void StationsViewController::showPlaybackState() {
     auto bars = nowPlayingAnimationImageView.lock();
     if (currentTrack && currentTrack->isPlaying) {
         if (currentStation)
@@ -239,8 +243,12 @@ void StationsViewController::nowPlayingArtworkDidChange(Track track) {
 }
 
 void StationsViewController::nowPlayingPlaybackDidToggle(Track track) {
-    if (currentTrack)
-        currentTrack->isPlaying = track.isPlaying;
+    if (!currentTrack)
+        return;
+    currentTrack->isPlaying = track.isPlaying;
+    // The media controls play and pause while the list shows: its bars follow at once.
+    if (isVisible())
+        showPlaybackState();
 }
 
 std::string StationsViewController::nowPlayingText() const {

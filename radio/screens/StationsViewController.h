@@ -83,4 +83,6 @@ private:
     static void catalogueArrived(std::shared_ptr<StationsViewController> screen,
                                  const foundation::Data& data);
     void showNowPlayingText();
+    /// The now-playing text and running bars for a playing track, else the still bars.
+    void showPlaybackState();
 };

@@ -195,6 +195,23 @@ protected:
         ASSERT_TRUE(icecast_.setSong(song, std::nullopt, &error)) << error;
     }
 
+    /// Re-opens the running station with the list's now-playing button.
+    std::shared_ptr<NowPlayingViewController> reopen() {
+        stations_->nowPlayingPressed(nullptr);
+        std::shared_ptr<NowPlayingViewController> screen;
+        runUntil([&] {
+            screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation_->topViewController());
+            return screen != nullptr;
+        });
+        dispatch::RunLoop::main().runFor(ui::NavigationController::kTransitionDuration + 0.1);
+        return screen;
+    }
+
+    bool listBarsAnimate() const {
+        auto bars = stations_->nowPlayingAnimationImageView.lock();
+        return bars && bars->isAnimating();
+    }
+
     std::string nowPlayingButtonText() const {
         auto button = stations_->stationNowPlayingButton.lock();
         return button ? button->titleForState(ui::ControlState::Normal).value_or("") : "<no button>";
@@ -328,6 +345,79 @@ TEST_F(PlaybackEndToEnd, AStationWhoseStreamIsNoAddressPlaysNothingAndBreaksNoth
 
     backToTheList();
     EXPECT_EQ(stations_->stations.size(), 2u);
+}
+
+TEST_F(PlaybackEndToEnd, TheDesktopsControlsActOnTheStreamWhateverScreenShows) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(screen);
+    const auto player = screen->radioPlayer();
+    ASSERT_TRUE(runUntil([&] { return (player->loadState() & media::LoadState::PlaythroughOK) != 0; }));
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; }));
+
+    // The toggle most media keys send resolves from what the stream does.
+    EXPECT_EQ(SessionBusFixture::playerctl({"play-pause"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Paused; }));
+    EXPECT_EQ(songLabel(*screen), "Station Paused...");
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Paused"; }));
+    EXPECT_EQ(SessionBusFixture::playerctl({"play-pause"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Playing; }));
+    EXPECT_EQ(songLabel(*screen), kWarmUpTitle);
+    EXPECT_TRUE(screen->track->isPlaying);
+
+    // Back on the list the stream still obeys, and the list's bars follow.
+    backToTheList();
+    ASSERT_TRUE(listBarsAnimate()) << "the list shows a playing station with still bars";
+    const struct {
+        const char* command;
+        media::PlaybackState state;
+        const char* status;
+        bool barsAnimate;
+    } requests[] = {
+        {"pause", media::PlaybackState::Paused, "Paused", false},
+        {"play", media::PlaybackState::Playing, "Playing", true},
+        {"play-pause", media::PlaybackState::Paused, "Paused", false},
+        {"play-pause", media::PlaybackState::Playing, "Playing", true},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.command);
+        EXPECT_EQ(SessionBusFixture::playerctl({request.command}).exitCode, 0);
+        EXPECT_TRUE(runUntil([&] { return player->playbackState() == request.state; }));
+        EXPECT_TRUE(runUntil([&] { return listBarsAnimate() == request.barsAnimate; }));
+        EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == request.status; }));
+    }
+
+    // A song change while the list shows: its text, one lookup, and the media controls follow.
+    const std::size_t lookupsBefore = services_->lookups().size();
+    changeSong(std::string(kArtist) + " - " + kTitle);
+    const std::string expectedText =
+        std::string(LoopbackWebServices::kTestRadio) + ": " + kTitle + " - " + kArtist + "...";
+    ASSERT_TRUE(runUntil([&] { return nowPlayingButtonText() == expectedText; })) << nowPlayingButtonText();
+    std::string controls;
+    EXPECT_TRUE(pollUntil([&] {
+        controls = mediaControlsMetadata();
+        return controls.rfind(std::string(kArtist) + "|" + kTitle + "|", 0) == 0;
+    })) << controls;
+    ASSERT_TRUE(pollUntil([&] { return services_->lookups().size() == lookupsBefore + 1; }));
+
+    // Opened again, the screen shows the song that plays; the next song is looked up once, not once
+    // per screen that was ever opened.
+    screen = reopen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(songLabel(*screen), kTitle);
+    EXPECT_EQ(textOf(screen->artistLabel), kArtist);
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Playing);
+    changeSong("Second Visit - Another Tone");
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Another Tone"; }));
+    drainMainQueue();
+    EXPECT_TRUE(pollUntil([&] { return services_->lookups().size() == lookupsBefore + 2; }));
+    dispatch::RunLoop::main().runFor(0.5);
+    EXPECT_EQ(services_->lookups().size(), lookupsBefore + 2);
+
+    // Stop stops the stream and says so.
+    EXPECT_EQ(SessionBusFixture::playerctl({"stop"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Stopped; }));
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Stopped"; }));
 }
 
 } // namespace
