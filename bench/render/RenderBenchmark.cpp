@@ -1,7 +1,8 @@
 // Painting the screens of the main storyboard headless, as a window's frame would: each screen at 1× and
 // 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", a label's
-// text changing on it (repainting what changed against everything), and the paints a real window (SDL's
-// headless driver) makes while nothing changes.
+// text changing on it (repainting what changed against everything), and the paints and CPU time a real
+// window (SDL's headless driver) takes while nothing changes, while bars animate, and while they animate
+// under another screen.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -176,11 +178,21 @@ void nowPlayingLabelChanging(benchmark::State& state) {
         static_cast<double>(canvas.pixelsPainted() - before) / static_cast<double>(state.iterations());
 }
 
-/// The station list in a window, its run loop left alone: the paints it makes per second (the goal is none).
-void idleWindow(benchmark::State& state) {
+/// CPU seconds the process has used.
+double processCPUSeconds() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+/// Starts what should keep moving on the screen opened; nothing for a screen at rest.
+using Motion = std::function<void(screen_tour::App&)>;
+
+/// A screen in a window (SDL's headless driver), its run loop left alone on the system's clock with
+/// `motion` started: the paints it makes and the CPU time it takes per second.
+void windowAtRest(benchmark::State& state, const Opening& open, const Motion& motion) {
     screen_tour::App app;
-    if (!openScreen(
-            state, [](screen_tour::App&) { return true; }, app))
+    if (!openScreen(state, open, app))
         return;
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_RENDER_DRIVER", "software", 0);
@@ -193,19 +205,44 @@ void idleWindow(benchmark::State& state) {
         state.SkipWithError(error->c_str());
         return;
     }
+    // Animations run on the real clock here; the rows after this one get the manual clock back.
+    const double manualTime = graphics::MediaClock::now();
+    graphics::MediaClock::restoreSystem();
+    motion(app);
     constexpr double kTurnSeconds = 0.25;
     dispatch::RunLoop& loop = dispatch::RunLoop::main();
     loop.runFor(kTurnSeconds); // the first frame
     std::uint64_t paints = 0;
+    const std::uint64_t pixelsBefore = host->window()->pixelsPainted();
     double seconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const std::uint64_t before = host->window()->paintCount();
+        const double cpuBefore = processCPUSeconds();
         loop.runFor(kTurnSeconds);
+        cpuSeconds += processCPUSeconds() - cpuBefore;
         paints += host->window()->paintCount() - before;
         seconds += kTurnSeconds;
     }
     state.counters["paints_per_second"] = static_cast<double>(paints) / seconds;
+    state.counters["cpu_per_second"] = cpuSeconds / seconds;
+    state.counters["pixels_per_paint"] =
+        paints > 0 ? static_cast<double>(host->window()->pixelsPainted() - pixelsBefore) /
+                         static_cast<double>(paints)
+                   : 0;
     host->close();
+    graphics::MediaClock::setManual(manualTime);
+}
+
+void registerWindowAtRest(const std::string& name, const Opening& open, const Motion& motion) {
+    benchmark::RegisterBenchmark(("idle/" + name).c_str(), windowAtRest, open, motion)
+        ->Iterations(8)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void animateStationListBars(screen_tour::App& app) {
+    if (auto bars = app.stations->nowPlayingAnimationImageView.lock())
+        bars->startAnimating();
 }
 
 /// What a test environment gives the screens: a scratch configuration folder, no sound, and no way out
@@ -272,9 +309,23 @@ int main(int argc, char** argv) {
         ->Arg(0)
         ->Unit(benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark("idle/station-list-window", idleWindow)
-        ->Iterations(8)
-        ->Unit(benchmark::kMillisecond);
+    // Goals: no paints at rest; bars animating cost the paints of their frames (6 in 0.7 s), covered
+    // ones none.
+    registerWindowAtRest(
+        "station-list-window", [](screen_tour::App&) { return true; }, [](screen_tour::App&) {});
+    registerWindowAtRest(
+        "now-playing-bars-window", opening(screen_tour::openNowPlaying), [](screen_tour::App& app) {
+            if (auto nowPlaying =
+                    std::dynamic_pointer_cast<NowPlayingViewController>(app.navigation->topViewController()))
+                nowPlaying->startNowPlayingAnimation();
+        });
+    registerWindowAtRest(
+        "station-list-bars-under-settings-window",
+        [](screen_tour::App& app) {
+            animateStationListBars(app);
+            return screen_tour::openSettings(app) != nullptr;
+        },
+        [](screen_tour::App& app) { animateStationListBars(app); });
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -15,7 +15,12 @@ int clampedPixel(double value) {
 
 } // namespace
 
-PixelRect PixelRect::roundingOut(const graphics::Rect& rect, float scale) {
+namespace {
+
+/// The rectangle's edges in pixels, each rounded by `low` or `high`; empty for a rectangle that touches
+/// nothing.
+template <typename Round>
+PixelRect roundedPixels(const graphics::Rect& rect, float scale, Round low, Round high) {
     if (rect.isNull() || rect.isEmpty()) {
         return {};
     }
@@ -25,10 +30,28 @@ PixelRect PixelRect::roundingOut(const graphics::Rect& rect, float scale) {
           std::isfinite(r.maxY()))) {
         return {};
     }
-    return {clampedPixel(std::floor(static_cast<double>(r.minX()) * scale)),
-            clampedPixel(std::floor(static_cast<double>(r.minY()) * scale)),
-            clampedPixel(std::ceil(static_cast<double>(r.maxX()) * scale)),
-            clampedPixel(std::ceil(static_cast<double>(r.maxY()) * scale))};
+    return {clampedPixel(low(static_cast<double>(r.minX()) * scale)),
+            clampedPixel(low(static_cast<double>(r.minY()) * scale)),
+            clampedPixel(high(static_cast<double>(r.maxX()) * scale)),
+            clampedPixel(high(static_cast<double>(r.maxY()) * scale))};
+}
+
+double roundDown(double value) {
+    return std::floor(value);
+}
+
+double roundUp(double value) {
+    return std::ceil(value);
+}
+
+} // namespace
+
+PixelRect PixelRect::roundingOut(const graphics::Rect& rect, float scale) {
+    return roundedPixels(rect, scale, roundDown, roundUp);
+}
+
+PixelRect PixelRect::roundingIn(const graphics::Rect& rect, float scale) {
+    return roundedPixels(rect, scale, roundUp, roundDown);
 }
 
 std::int64_t PixelRect::area() const {

@@ -13,6 +13,8 @@ struct PixelRect {
 
     /// The pixels `rect` (in points) touches at `scale` pixels per point.
     static PixelRect roundingOut(const graphics::Rect& rect, float scale);
+    /// The pixels `rect` (in points) covers whole at `scale` pixels per point.
+    static PixelRect roundingIn(const graphics::Rect& rect, float scale);
 
     bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
     std::int64_t area() const;

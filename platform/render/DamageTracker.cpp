@@ -21,6 +21,21 @@ bool shows(const LayerProperties& properties) {
     return !properties.hidden && properties.opacity > 0;
 }
 
+/// Neither rotated nor skewed: rectangles stay rectangles.
+bool keepsRectangles(const AffineTransform& transform) {
+    return transform.b == 0 && transform.c == 0;
+}
+
+/// The part of the bounds that a layer's background surely fills, corners left out, in its bounds
+/// coordinates; null when the background lets anything through.
+Rect opaqueArea(const LayerProperties& properties) {
+    if (!(properties.backgroundColor.alpha >= 1) || !(properties.opacity >= 1)) {
+        return Rect::null();
+    }
+    const float corner = std::max(0.0f, properties.cornerRadius);
+    return properties.bounds.insetBy(corner, corner);
+}
+
 /// The sublayers of `from` that `other` has too, in the order of `from`.
 std::vector<const Layer*> keptIn(const std::vector<const Layer*>& from,
                                  const std::vector<const Layer*>& other) {
@@ -34,14 +49,49 @@ std::vector<const Layer*> keptIn(const std::vector<const Layer*>& from,
 } // namespace
 
 struct DamageTracker::Frame {
+    /// Damage of a layer's tree that an opaque layer painted after all of it may hide.
+    struct Hideable {
+        PixelRect pixels;
+        std::uint64_t lastPainted;
+    };
+    /// Pixels an opaque layer paints over everything painted before it.
+    struct Cover {
+        PixelRect pixels;
+        std::uint64_t painted;
+    };
+
     double time;
     float scale;
     DamageRegion damage;
     /// Where the blur views lie in the window.
     std::vector<Rect> backdrops;
     bool wholeWindow;
+    std::vector<Hideable> hideable;
+    std::vector<Cover> covers;
+    /// Layers visited so far, in painting order.
+    std::uint64_t painted = 0;
+    /// Where the masks of the layers being visited surely let their sublayers show; null when one of them
+    /// is rotated, so its clip is no rectangle.
+    Rect exactClip = Rect::null();
+    /// Set while a layer being visited is drawn through a group (translucent): nothing under it covers.
+    int translucentGroups = 0;
 
     void damageArea(const Rect& area) { damage.add(area, scale); }
+    void damageUnlessCovered(const Rect& area, std::uint64_t lastPainted) {
+        hideable.push_back({PixelRect::roundingOut(area, scale), lastPainted});
+    }
+
+    /// Changes that an opaque layer painted later hides cause no damage.
+    void addUncoveredDamage() {
+        for (const Hideable& change : hideable) {
+            const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Cover& cover) {
+                return cover.painted > change.lastPainted && cover.pixels.contains(change.pixels);
+            });
+            if (!covered) {
+                damage.add(change.pixels);
+            }
+        }
+    }
 
     /// Damage under a blur view changes the whole blur.
     void spreadOverBackdrops() {
@@ -59,7 +109,7 @@ struct DamageTracker::Frame {
 };
 
 DamageRegion DamageTracker::collect(Layer& root, double time, float scale, const PixelRect& window) {
-    Frame frame{time, scale, DamageRegion(window), {}, wholeWindow_ || scale != scale_};
+    Frame frame{time, scale, DamageRegion(window), {}, wholeWindow_ || scale != scale_, {}, {}};
     ++frame_;
     wholeWindow_ = false;
     scale_ = scale;
@@ -68,11 +118,13 @@ DamageRegion DamageTracker::collect(Layer& root, double time, float scale, const
         const Rect windowArea(static_cast<float>(window.x0) / scale, static_cast<float>(window.y0) / scale,
                               static_cast<float>(window.x1 - window.x0) / scale,
                               static_cast<float>(window.y1 - window.y0) / scale);
+        frame.exactClip = windowArea;
         visit(root, properties,
               AffineTransform::makeTranslation(-properties.bounds.minX(), -properties.bounds.minY()),
               windowArea, frame);
     }
     dropUnvisited(frame);
+    frame.addUncoveredDamage();
     if (frame.wholeWindow) {
         frame.damage.addWholeWindow();
     } else {
@@ -92,6 +144,8 @@ DamageTracker::Visit DamageTracker::visit(Layer& layer, const LayerProperties& p
     if (looksChanged || record.changeCount != layer.changeCount()) {
         record.ownArea = Painter::ownPaintedArea(layer, properties);
     }
+    const std::uint64_t painted = frame.painted++;
+    addCover(properties, toWindow, clip, painted, frame);
     Visit result{clip, true};
     if (properties.transform.isAffine()) {
         result = visitSublayers(layer, properties, toWindow, clip, frame);
@@ -117,8 +171,10 @@ DamageTracker::Visit DamageTracker::visit(Layer& layer, const LayerProperties& p
     const bool shadowChanged = result.changed && Painter::drawsShadow(properties);
     const bool changed = looksChanged || moved || shadowChanged;
     if (changed) {
-        frame.damageArea(record.extent);
-        frame.damageArea(result.extent);
+        // What it and its sublayers drew, before and now.
+        const std::uint64_t lastPainted = frame.painted - 1;
+        frame.damageUnlessCovered(record.extent, lastPainted);
+        frame.damageUnlessCovered(result.extent, lastPainted);
     }
     if (drawsBackdropBlur(layer)) {
         frame.backdrops.push_back(result.extent);
@@ -141,12 +197,23 @@ DamageTracker::Visit DamageTracker::visitSublayers(Layer& layer, const LayerProp
                                                    Frame& frame) {
     const Rect sublayerClip =
         properties.masksToBounds ? clip.intersection(properties.bounds.applying(toWindow)) : clip;
+    const Rect outerExactClip = frame.exactClip;
+    if (properties.masksToBounds) {
+        const float corner = std::max(0.0f, properties.cornerRadius);
+        frame.exactClip =
+            keepsRectangles(toWindow) && !frame.exactClip.isNull()
+                ? frame.exactClip.intersection(properties.bounds.insetBy(corner, corner).applying(toWindow))
+                : Rect::null();
+    }
+    const bool grouped = properties.opacity < 1;
+    frame.translucentGroups += grouped ? 1 : 0;
     Visit result{Rect::null(), false};
-    for (const graphics::LayerPtr& sublayer : layer.sublayers()) {
+    // In painting order, so that what covers a layer is visited after it.
+    for (Layer* sublayer : Painter::sublayersInDrawingOrder(layer)) {
         const LayerProperties shown = sublayer->presentationAt(frame.time);
         if (!shows(shown)) {
             // Shown last frame (only those have records): what it drew is gone.
-            result.changed = result.changed || records_.contains(sublayer.get());
+            result.changed = result.changed || records_.contains(sublayer);
             continue;
         }
         const Visit visited = visit(*sublayer, shown, shown.transformToSuperlayer().concatenating(toWindow),
@@ -154,7 +221,23 @@ DamageTracker::Visit DamageTracker::visitSublayers(Layer& layer, const LayerProp
         result.extent = result.extent.unionWith(visited.extent);
         result.changed = result.changed || visited.changed;
     }
+    frame.translucentGroups -= grouped ? 1 : 0;
+    frame.exactClip = outerExactClip;
     return result;
+}
+
+void DamageTracker::addCover(const LayerProperties& properties, const AffineTransform& toWindow,
+                             const Rect& clip, std::uint64_t painted, Frame& frame) {
+    const Rect opaque = opaqueArea(properties);
+    if (opaque.isNull() || frame.translucentGroups > 0 || frame.exactClip.isNull() ||
+        !keepsRectangles(toWindow) || !properties.transform.isAffine()) {
+        return;
+    }
+    const PixelRect pixels = PixelRect::roundingIn(
+        opaque.applying(toWindow).intersection(clip).intersection(frame.exactClip), frame.scale);
+    if (!pixels.isEmpty()) {
+        frame.covers.push_back({pixels, painted});
+    }
 }
 
 void DamageTracker::damageReordered(const std::vector<const Layer*>& before,

@@ -12,8 +12,9 @@ namespace render {
 
 /// Works out which pixels of a window showing a layer tree must be painted again: where each layer that
 /// appeared, went, moved, changed its looks or animates was painted last frame and is painted now, with its
-/// sublayers and shadow. Whatever lies under a blur view's damaged part damages the whole blur; a 3-D
-/// transform anywhere damages the whole window. Main thread only.
+/// sublayers and shadow, unless an opaque layer painted after them covers it. Whatever lies under a blur
+/// view's damaged part damages the whole blur; a 3-D transform anywhere damages the whole window. Main
+/// thread only.
 class DamageTracker {
 public:
     /// The damage of the frame showing `root`'s tree (the window's origin at its bounds' origin) at media
@@ -50,6 +51,10 @@ private:
                 const graphics::AffineTransform& toWindow, const graphics::Rect& clip, Frame& frame);
     Visit visitSublayers(graphics::Layer& layer, const graphics::LayerProperties& properties,
                          const graphics::AffineTransform& toWindow, const graphics::Rect& clip, Frame& frame);
+    /// Notes where `layer`, the `painted`th layer of the frame, hides everything painted before it.
+    static void addCover(const graphics::LayerProperties& properties,
+                         const graphics::AffineTransform& toWindow, const graphics::Rect& clip,
+                         std::uint64_t painted, Frame& frame);
     void damageReordered(const std::vector<const graphics::Layer*>& before,
                          const std::vector<const graphics::Layer*>& now, Frame& frame);
     void dropUnvisited(Frame& frame);

@@ -164,18 +164,6 @@ void paintBorder(cairo_t* cr, const LayerProperties& properties) {
     cairo_stroke(cr);
 }
 
-std::vector<const graphics::Layer*> sublayersInDrawingOrder(const graphics::Layer& layer) {
-    std::vector<const graphics::Layer*> order;
-    order.reserve(layer.sublayers().size());
-    for (const graphics::LayerPtr& sublayer : layer.sublayers()) {
-        order.push_back(sublayer.get());
-    }
-    std::stable_sort(order.begin(), order.end(), [](const graphics::Layer* a, const graphics::Layer* b) {
-        return a->zPosition() < b->zPosition();
-    });
-    return order;
-}
-
 /// The transform from the layer's bounds coordinates to its superlayer's, in 3-D.
 graphics::Transform3D fullTransform(const LayerProperties& p) {
     const float anchorX = p.bounds.origin.x + p.anchorPoint.x * p.bounds.size.width;
@@ -231,6 +219,18 @@ void paintTriangle(cairo_t* cr, cairo_pattern_t* source, float scale, const std:
 }
 
 } // namespace
+
+std::vector<graphics::Layer*> Painter::sublayersInDrawingOrder(const graphics::Layer& layer) {
+    std::vector<graphics::Layer*> order;
+    order.reserve(layer.sublayers().size());
+    for (const graphics::LayerPtr& sublayer : layer.sublayers()) {
+        order.push_back(sublayer.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](const graphics::Layer* a, const graphics::Layer* b) {
+        return a->zPosition() < b->zPosition();
+    });
+    return order;
+}
 
 Painter::Painter(float scale) : scale_(scale > 0 && std::isfinite(scale) ? scale : 1) {}
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <functional>
+#include <vector>
 
 namespace render {
 
@@ -32,6 +33,8 @@ public:
     static graphics::Rect ownPaintedArea(const graphics::Layer& layer,
                                          const graphics::LayerProperties& properties);
     static bool drawsShadow(const graphics::LayerProperties& properties);
+    /// The sublayers as they are painted: by z position, in their order where that is the same.
+    static std::vector<graphics::Layer*> sublayersInDrawingOrder(const graphics::Layer& layer);
 
     float scale() const { return scale_; }
 

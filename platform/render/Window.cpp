@@ -213,6 +213,10 @@ void Window::paint() {
         return;
     }
     const DamageRegion& damage = canvas_->paint(*root_->layer(), graphics::MediaClock::now());
+    // Changes no one can see (under an opaque screen, outside the window) leave the shown frame as it is.
+    if (damage.isEmpty()) {
+        return;
+    }
     cairo_surface_t* surface = canvas_->surface();
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);

@@ -45,7 +45,7 @@ public:
 
     /// Paints what changed of the root view's tree into the window now.
     void paint();
-    /// How many times the window was painted: none while nothing changes.
+    /// How many frames the window presented: none while nothing visible changes.
     std::uint64_t paintCount() const { return paintCount_; }
     /// Device pixels painted at the current size: a paint covers only what changed.
     std::uint64_t pixelsPainted() const { return canvas_ ? canvas_->pixelsPainted() : 0; }

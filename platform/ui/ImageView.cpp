@@ -3,6 +3,7 @@
 #include "platform/graphics/MediaClock.h"
 #include "platform/ui/DisplayLink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -68,9 +69,13 @@ void ImageView::startAnimating() {
     animationStart_ = graphics::MediaClock::now();
     updateContents();
     std::weak_ptr<ImageView> weak = std::static_pointer_cast<ImageView>(weak_from_this().lock());
-    ticker_ = DisplayLink::shared().addTicker([weak](double) {
+    // Steps come only when the next image is due, not every display frame.
+    ticker_ = DisplayLink::shared().addPacedTicker([weak](double now) -> std::optional<double> {
         const std::shared_ptr<ImageView> view = weak.lock();
-        return view && view->updateContents();
+        if (!view || !view->updateContents()) {
+            return std::nullopt;
+        }
+        return view->nextFrameTime(now);
     });
 }
 
@@ -83,18 +88,35 @@ void ImageView::stopAnimating() {
     updateContents();
 }
 
+double ImageView::frameDuration() const {
+    return effectiveAnimationDuration() / static_cast<double>(animationImages_.size());
+}
+
+std::uint64_t ImageView::framesBefore(double time) const {
+    // A step at the time a frame is due shows that frame, whatever the rounding of the sum.
+    constexpr double kRoundingSlack = 1e-9;
+    const double elapsed = std::max(0.0, time - *animationStart_);
+    return static_cast<std::uint64_t>(std::floor(elapsed / frameDuration() + kRoundingSlack));
+}
+
 std::optional<std::size_t> ImageView::frameIndexAt(double time) const {
     if (!animationStart_ || animationImages_.empty()) {
         return std::nullopt;
     }
-    const double duration = effectiveAnimationDuration();
-    const double elapsed = std::max(0.0, time - *animationStart_);
-    if (animationRepeatCount_ > 0 && elapsed >= duration * static_cast<double>(animationRepeatCount_)) {
+    const std::uint64_t frames = framesBefore(time);
+    const auto count = animationImages_.size();
+    if (animationRepeatCount_ > 0 && frames >= count * static_cast<std::uint64_t>(animationRepeatCount_)) {
         return std::nullopt;
     }
-    const double cycle = std::fmod(elapsed, duration) / duration;
-    const auto count = animationImages_.size();
-    return std::min(count - 1, static_cast<std::size_t>(cycle * static_cast<double>(count)));
+    return static_cast<std::size_t>(frames % count);
+}
+
+std::optional<double> ImageView::nextFrameTime(double time) const {
+    if (!frameIndexAt(time)) {
+        return std::nullopt;
+    }
+    // The frame after the one shown, which is also where the last pass ends.
+    return *animationStart_ + static_cast<double>(framesBefore(time) + 1) * frameDuration();
 }
 
 bool ImageView::isAnimating() const {

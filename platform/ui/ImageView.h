@@ -54,7 +54,12 @@ public:
 
 private:
     double effectiveAnimationDuration() const;
+    double frameDuration() const;
+    /// Whole frames shown from the start until `time`.
+    std::uint64_t framesBefore(double time) const;
     std::optional<std::size_t> frameIndexAt(double time) const;
+    /// When the image after the one shown at `time` is due; none when nothing animates.
+    std::optional<double> nextFrameTime(double time) const;
     graphics::ImagePtr stillImage() const;
     /// Puts the shown image into the layer; false once the animation has ended.
     bool updateContents();

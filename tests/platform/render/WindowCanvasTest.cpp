@@ -284,6 +284,153 @@ TEST_F(WindowCanvasTest, InvalidatingRepaintsTheWholeWindow) {
     EXPECT_EQ(paint(canvas, scene).area(), windowPixels(2).area());
 }
 
+struct Cover {
+    std::string name;
+    /// Puts a view over the box (or near it) into the scene.
+    std::function<void(Scene&)> add;
+    bool hidesTheBox;
+};
+
+ui::ViewPtr opaqueView(const Rect& frame, Color color = Color::withRGBA(0.2f, 0.2f, 0.2f)) {
+    ui::ViewPtr view = ui::View::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+// The box lies at {10, 10, 60, 40}.
+const std::vector<Cover>& covers() {
+    static const std::vector<Cover> table{
+        {"an opaque view over it",
+         [](Scene& s) {
+             s.root->addSubview(opaqueView({0, 0, 100, 80}));
+         },
+         true},
+        {"an opaque view below it in the list but in front by z position",
+         [](Scene& s) {
+             ui::ViewPtr cover = opaqueView({0, 0, 100, 80});
+             cover->layer()->setZPosition(1);
+             s.root->insertSubviewAtIndex(cover, 0);
+         },
+         true},
+        {"an opaque view under it",
+         [](Scene& s) {
+             s.root->insertSubviewAtIndex(opaqueView({0, 0, 100, 80}), 0);
+         },
+         false},
+        {"a translucent colour",
+         [](Scene& s) {
+             s.root->addSubview(opaqueView({0, 0, 100, 80}, Color::withRGBA(0, 0, 0, 0.5f)));
+         },
+         false},
+        {"a translucent view",
+         [](Scene& s) {
+             ui::ViewPtr cover = opaqueView({0, 0, 100, 80});
+             cover->setAlpha(0.5f);
+             s.root->addSubview(cover);
+         },
+         false},
+        {"an opaque view inside a translucent one",
+         [](Scene& s) {
+             ui::ViewPtr group = ui::View::create({0, 0, 100, 80});
+             group->setAlpha(0.5f);
+             group->addSubview(opaqueView({0, 0, 100, 80}));
+             s.root->addSubview(group);
+         },
+         false},
+        {"an opaque view too small",
+         [](Scene& s) {
+             s.root->addSubview(opaqueView({12, 12, 56, 36}));
+         },
+         false},
+        {"rounded corners that leave its corners showing",
+         [](Scene& s) {
+             ui::ViewPtr cover = opaqueView({8, 8, 64, 44});
+             cover->layer()->setCornerRadius(10);
+             s.root->addSubview(cover);
+         },
+         false},
+        {"an opaque view turned a little",
+         [](Scene& s) {
+             ui::ViewPtr cover = opaqueView({0, 0, 100, 80});
+             cover->setTransform(graphics::AffineTransform::makeRotation(0.1f));
+             s.root->addSubview(cover);
+         },
+         false},
+        {"an opaque view cut short by its clipping superview",
+         [](Scene& s) {
+             ui::ViewPtr clip = ui::View::create({0, 0, 100, 30});
+             clip->setClipsToBounds(true);
+             clip->addSubview(opaqueView({0, 0, 100, 80}));
+             s.root->addSubview(clip);
+         },
+         false},
+        {"an opaque view in a turned clipping superview",
+         [](Scene& s) {
+             ui::ViewPtr clip = ui::View::create({-100, -100, 300, 300});
+             clip->setClipsToBounds(true);
+             clip->setTransform(graphics::AffineTransform::makeRotation(0.05f));
+             ui::ViewPtr cover = opaqueView({0, 0, 300, 300});
+             clip->addSubview(cover);
+             s.root->addSubview(clip);
+         },
+         false},
+    };
+    return table;
+}
+
+TEST_F(WindowCanvasTest, AChangeHiddenByAnOpaqueViewPaintedAfterItDamagesNothing) {
+    for (const float scale : {1.0f, 2.0f}) {
+        for (const Cover& c : covers()) {
+            SCOPED_TRACE(c.name + " at " + std::to_string(static_cast<int>(scale)) + "x");
+            Scene scene;
+            c.add(scene);
+            WindowCanvas partial = canvasFor(scale);
+            paint(partial, scene);
+            scene.box->setBackgroundColor(Color::black());
+            const DamageRegion damage = paint(partial, scene);
+            EXPECT_EQ(damage.isEmpty(), c.hidesTheBox);
+
+            WindowCanvas whole = canvasFor(scale);
+            paint(whole, scene);
+            // A rounded edge cut by the damage's clip is antialiased a shade differently.
+            constexpr int kTolerance = 4;
+            const render_test::ImageDifference difference =
+                render_test::compareImages(*render::imageFromSurface(partial.surface(), scale),
+                                           *render::imageFromSurface(whole.surface(), scale), kTolerance);
+            EXPECT_EQ(difference.differingPixels, 0) << render_test::describe(difference);
+        }
+    }
+}
+
+TEST_F(WindowCanvasTest, WhatChangedUnderAViewShowsOnceTheViewGoes) {
+    Scene scene;
+    ui::ViewPtr cover = opaqueView({0, 0, kWidth, kHeight});
+    scene.root->addSubview(cover);
+    WindowCanvas partial = canvasFor(1);
+    paint(partial, scene);
+    scene.box->setBackgroundColor(Color::black());
+    scene.label->setText("Changed while covered");
+    EXPECT_TRUE(paint(partial, scene).isEmpty());
+    cover->removeFromSuperview();
+    paint(partial, scene);
+
+    WindowCanvas whole = canvasFor(1);
+    paint(whole, scene);
+    const render_test::ImageDifference difference = render_test::compareImages(
+        *render::imageFromSurface(partial.surface(), 1), *render::imageFromSurface(whole.surface(), 1), 1);
+    EXPECT_EQ(difference.differingPixels, 0) << render_test::describe(difference);
+}
+
+TEST_F(WindowCanvasTest, AnAnimationOutsideTheWindowDamagesNothing) {
+    Scene scene;
+    WindowCanvas canvas = canvasFor(1);
+    scene.box->setFrame({kWidth + 20, 10, 60, 40});
+    moveAcross(*scene.box->layer(), {kWidth + 50, 30}, {kWidth + 150, 30});
+    paint(canvas, scene);
+    MediaClock::advance(0.5);
+    EXPECT_TRUE(paint(canvas, scene).isEmpty());
+}
+
 TEST(DamageRegionTest, KeepsFewDisjointRectanglesWithinTheWindow) {
     DamageRegion region({0, 0, 100, 100});
     region.add({-10, -10, 10, 10});

@@ -3,6 +3,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/MediaClock.h"
+#include "platform/ui/DisplayLink.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,29 @@ TEST_F(ImageViewTest, RepeatsForeverUntilStoppedAndDefaultsToThirtyFramesASecond
     view->stopAnimating();
     EXPECT_FALSE(view->isAnimating());
     EXPECT_EQ(view->layer()->contents(), nullptr);
+}
+
+TEST_F(ImageViewTest, TheDisplayStepsForTheNextImageNotForEveryFrame) {
+    auto view = ImageView::create();
+    view->setAnimationImages(frames);
+    view->setAnimationDuration(0.3); // an image every 0.1 s
+    view->startAnimating();
+    DisplayLink& link = DisplayLink::shared();
+    link.step();
+    EXPECT_NEAR(link.nextStepDelay(MediaClock::now()), 0.1, 1e-9);
+
+    const std::uint64_t changes = view->layer()->changeCount();
+    constexpr int kSteps = 59; // just short of a second at the display's rate
+    for (int step = 0; step < kSteps; ++step) {
+        MediaClock::advance(DisplayLink::kFrameInterval);
+        link.step();
+    }
+    EXPECT_EQ(view->layer()->changeCount() - changes, 9u) << "one change per image shown";
+    EXPECT_NEAR(link.nextStepDelay(MediaClock::now()), 1 - kSteps * DisplayLink::kFrameInterval, 1e-9);
+
+    view->stopAnimating();
+    link.step();
+    EXPECT_FALSE(link.needsStep());
 }
 
 TEST_F(ImageViewTest, StartingWithoutImagesDoesNothing) {
