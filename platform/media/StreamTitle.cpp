@@ -63,6 +63,28 @@ std::optional<SequenceStart> sequenceStart(std::uint8_t lead) {
     return std::nullopt;
 }
 
+bool isControlCharacter(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
+/// `text` is valid UTF-8: C0 and DEL are single bytes, C1 is 0xC2 followed by 0x80-0x9F.
+std::string withoutControlCharacters(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (isControlCharacter(byte)) {
+            continue;
+        }
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<std::uint8_t>(text[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        kept += text[i];
+    }
+    return kept;
+}
+
 } // namespace
 
 bool StreamTitle::isValidUTF8(std::string_view bytes) {
@@ -94,15 +116,16 @@ bool StreamTitle::isValidUTF8(std::string_view bytes) {
 }
 
 std::string StreamTitle::decode(std::string_view bytes) {
-    if (isValidUTF8(bytes)) {
-        return std::string(bytes);
-    }
     std::string text;
-    text.reserve(bytes.size() * 2);
-    for (char byte : bytes) {
-        appendUTF8(text, windows1252CodePoint(static_cast<std::uint8_t>(byte)));
+    if (isValidUTF8(bytes)) {
+        text = bytes;
+    } else {
+        text.reserve(bytes.size() * 2);
+        for (char byte : bytes) {
+            appendUTF8(text, windows1252CodePoint(static_cast<std::uint8_t>(byte)));
+        }
     }
-    return text;
+    return withoutControlCharacters(text);
 }
 
 } // namespace media

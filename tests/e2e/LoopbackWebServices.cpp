@@ -8,6 +8,7 @@ namespace e2e {
 namespace {
 
 constexpr auto kLookupHoldLimit = std::chrono::seconds(5);
+constexpr auto kHeldLookupLimit = std::chrono::seconds(20);
 
 /// A solid `width` × `height` picture with a differently coloured first row, so a mix-up of size or
 /// orientation shows.
@@ -90,6 +91,24 @@ void LoopbackWebServices::holdLookupsUntilLogoRequests(int count) {
     lookupGate_ = count;
 }
 
+void LoopbackWebServices::holdLookup(int number) {
+    std::lock_guard lock(mutex_);
+    heldLookups_.insert(number);
+}
+
+void LoopbackWebServices::releaseLookup(int number) {
+    {
+        std::lock_guard lock(mutex_);
+        heldLookups_.erase(number);
+    }
+    logoArrived_.notify_all();
+}
+
+int LoopbackWebServices::answeredLookups() const {
+    std::lock_guard lock(mutex_);
+    return answeredLookups_;
+}
+
 void LoopbackWebServices::serveCatalogue(httplib::Response& response) const {
     const std::string station =
         R"({"name": )" + quoted(kTestRadio) + R"(, "streamURL": )" + quoted(streamURL_) +
@@ -123,11 +142,16 @@ void LoopbackWebServices::serveLookup(const std::string& service, const httplib:
         number = static_cast<int>(lookups_.size());
     }
     waitForLogoRequests();
-    if (service == "metadata") {
-        response.set_content(metadataServiceResponse(request.params, number), "application/json");
-        return;
+    {
+        std::unique_lock lock(mutex_);
+        logoArrived_.wait_for(lock, kHeldLookupLimit, [&] { return !heldLookups_.contains(number); });
     }
-    response.set_content(storeSearchResponse(number), "text/javascript; charset=utf-8");
+    if (service == "metadata")
+        response.set_content(metadataServiceResponse(request.params, number), "application/json");
+    else
+        response.set_content(storeSearchResponse(number), "text/javascript; charset=utf-8");
+    std::lock_guard lock(mutex_);
+    ++answeredLookups_;
 }
 
 // A track.getInfo answer: the album's images from small to large; only the largest is served.

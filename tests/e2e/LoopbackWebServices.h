@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     /// back makes the art arrive last, as it does against the real services, which answer far slower than
     /// a logo host.
     void holdLookupsUntilLogoRequests(int count);
+    /// The lookup numbered `number` (from 1) is answered only after releaseLookup(number), so answers can
+    /// come in another order than the questions.
+    void holdLookup(int number);
+    void releaseLookup(int number);
+    /// How many lookups have been answered.
+    int answeredLookups() const;
 
 private:
     void serveCatalogue(httplib::Response& response) const;
@@ -63,6 +70,8 @@ private:
     std::vector<Lookup> lookups_;
     int testRadioLogoRequests_ = 0;
     int lookupGate_ = 0;
+    std::set<int> heldLookups_;
+    int answeredLookups_ = 0;
 };
 
 } // namespace e2e

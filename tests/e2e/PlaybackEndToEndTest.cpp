@@ -420,4 +420,63 @@ TEST_F(PlaybackEndToEnd, TheDesktopsControlsActOnTheStreamWhateverScreenShows) {
     EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Stopped"; }));
 }
 
+TEST_F(PlaybackEndToEnd, AnAnswerForASongNoLongerPlayingChangesNothing) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(screen);
+    auto album = screen->albumImageView.lock();
+    ASSERT_TRUE(album);
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; }));
+    ASSERT_TRUE(pollUntil([&] { return services_->lookups().size() == 1; }));
+
+    // The earlier song's answer comes last.
+    services_->holdLookup(2);
+    changeSong("Burst Band - Burst 1");
+    ASSERT_TRUE(pollUntil([&] { return services_->lookups().size() == 2; }));
+    // Tabs and line breaks in a stream title are not shown; the title still splits at " - ".
+    changeSong("Burst Band\t - Burst 2\r\n");
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Burst 2"; })) << songLabel(*screen);
+    EXPECT_EQ(textOf(screen->artistLabel), "Burst Band");
+    const auto current = LoopbackWebServices::albumArt(3);
+    ASSERT_TRUE(runUntil([&] { return samePixels(album->image(), current); }));
+    const std::string artistAndTitle = "Burst Band|Burst 2|file://";
+    std::string controls;
+    auto controlsShow = [&](const graphics::ImagePtr& art) {
+        controls = mediaControlsMetadata();
+        return controls.rfind(artistAndTitle, 0) == 0 &&
+               samePixels(graphics::Image::withContentsOfFile(controls.substr(artistAndTitle.size())), art);
+    };
+    ASSERT_TRUE(pollUntil([&] { return controlsShow(current); })) << controls;
+
+    services_->releaseLookup(2);
+    ASSERT_TRUE(pollUntil([&] { return services_->answeredLookups() == 3; }));
+    dispatch::RunLoop::main().runFor(1.0);
+    EXPECT_TRUE(samePixels(album->image(), current)) << "the late answer's art replaced the song's";
+    EXPECT_TRUE(samePixels(screen->track->artworkImage, current));
+    EXPECT_TRUE(stations_->currentTrack && samePixels(stations_->currentTrack->artworkImage, current));
+    EXPECT_TRUE(controlsShow(current)) << controls;
+
+    // A late answer for the station left behind does not reach the next station's screen.
+    services_->holdLookup(4);
+    changeSong("Late Band - Late Song");
+    ASSERT_TRUE(pollUntil([&] { return services_->lookups().size() == 4; }));
+    backToTheList();
+    auto broken = open(LoopbackWebServices::kBrokenRadio);
+    ASSERT_TRUE(broken);
+    auto brokenAlbum = broken->albumImageView.lock();
+    ASSERT_TRUE(runUntil([&] { return samePixels(brokenAlbum->image(), services_->logo()); }));
+    services_->releaseLookup(4);
+    ASSERT_TRUE(pollUntil([&] { return services_->answeredLookups() == 4; }));
+    dispatch::RunLoop::main().runFor(1.0);
+    const auto late = LoopbackWebServices::albumArt(4);
+    EXPECT_TRUE(samePixels(brokenAlbum->image(), services_->logo()));
+    EXPECT_FALSE(stations_->currentTrack && samePixels(stations_->currentTrack->artworkImage, late));
+    controls = mediaControlsMetadata();
+    const auto artAddress = controls.find("file://");
+    EXPECT_FALSE(artAddress != std::string::npos &&
+                 samePixels(graphics::Image::withContentsOfFile(controls.substr(artAddress + 7)), late))
+        << controls;
+    EXPECT_EQ(services_->lookups().size(), 4u);
+}
+
 } // namespace

@@ -38,7 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TruncatedSequence", "ab\xe2\x82", "ab\u00e2\u201a"},
         DecodeCase{"OverlongSlash", "\xc0\xaf", "\u00c0\u00af"},
         DecodeCase{"EncodedSurrogate", "\xed\xa0\x80", "\u00ed\u00a0\u20ac"},
-        DecodeCase{"AboveUnicode", "\xf4\x90\x80\x80", "\u00f4\ufffd\u20ac\u20ac"}),
+        DecodeCase{"AboveUnicode", "\xf4\x90\x80\x80", "\u00f4\ufffd\u20ac\u20ac"},
+        DecodeCase{"TabsAndLineBreaksRemoved", "Artist\t-\tTitle\r\n", "Artist-Title"},
+        DecodeCase{"OtherC0AndDeleteRemoved", std::string("A\x01\x1b[31m\x7f - B\x00", 13), "A[31m - B"},
+        DecodeCase{"C1RemovedFromUTF8",
+                   "A\xc2\x85 - \xc2\x9b"
+                   "B\xc2\xa0",
+                   "A - B\u00a0"},
+        DecodeCase{"ControlsRemovedFromWindows1252", "Caf\xe9\n - T\x09", "Caf\u00e9 - T"}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(StreamTitleTest, RecognisesStrictUTF8) {
