@@ -35,6 +35,13 @@ if(ZEMO_SECRETS_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZEMO_SECRETS_FILE}")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/ZemoAlbumArtService.cmake)
+zemo_album_art_from_metadata_service(zemo_metadata_service_in_use "${ZEMO_USE_METADATA_SERVICE_ARTWORK}"
+                                     "${ZEMO_METADATA_SERVICE_API_KEY}")
+if(ZEMO_USE_METADATA_SERVICE_ARTWORK AND NOT zemo_metadata_service_in_use)
+    message(STATUS "Album art: no music-metadata API key, so the store search service is asked instead")
+endif()
+
 # zemo_cxx_bool(OUT value): "true" or "false".
 function(zemo_cxx_bool out value)
     if(value)
@@ -60,7 +67,9 @@ endfunction()
 function(zemo_write_configuration dir)
     zemo_cxx_bool(ZEMO_CXX_DEBUG_LOGGING "${ZEMO_DEBUG_LOGGING}")
     zemo_cxx_bool(ZEMO_CXX_USE_BUNDLED_STATION_LIST "${ZEMO_USE_BUNDLED_STATION_LIST}")
-    zemo_cxx_bool(ZEMO_CXX_USE_METADATA_SERVICE_ARTWORK "${ZEMO_USE_METADATA_SERVICE_ARTWORK}")
+    zemo_album_art_from_metadata_service(use_metadata_service "${ZEMO_USE_METADATA_SERVICE_ARTWORK}"
+                                         "${ZEMO_METADATA_SERVICE_API_KEY}")
+    zemo_cxx_bool(ZEMO_CXX_USE_METADATA_SERVICE_ARTWORK "${use_metadata_service}")
     foreach(text IN ITEMS STATION_LIST_URL METADATA_SERVICE_BASE_URL STORE_SEARCH_BASE_URL SUPPORT_MAIL_ADDRESS
                           PRODUCT_WEBSITE_URL METADATA_SERVICE_API_KEY AB_TESTING_TOKEN BACKEND_APPLICATION_ID
                           BACKEND_CLIENT_KEY)
