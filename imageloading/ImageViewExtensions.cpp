@@ -32,10 +32,12 @@ std::shared_ptr<net::URLSessionDownloadTask> loadImageWithURL(const std::shared_
                                                               const foundation::URL& url,
                                                               ImageCallback callback) {
     std::weak_ptr<ui::ImageView> weakView = imageView;
+    // The task is made with its completion, so the completion learns of it afterwards.
+    auto weakTask = std::make_shared<std::weak_ptr<net::URLSessionDownloadTask>>();
     auto task = net::URLSession::sharedSession()->downloadTaskWithURL(
-        url, [weakView, callback = std::move(callback)](std::optional<foundation::URL> location,
-                                                        std::shared_ptr<const net::HTTPURLResponse>,
-                                                        foundation::ErrorPtr error) {
+        url, [weakView, weakTask, callback = std::move(callback)](std::optional<foundation::URL> location,
+                                                                  std::shared_ptr<const net::HTTPURLResponse>,
+                                                                  foundation::ErrorPtr error) {
             if (!location || error)
                 return;
             // The temporary file is removed once this completion returns.
@@ -45,7 +47,10 @@ std::shared_ptr<net::URLSessionDownloadTask> loadImageWithURL(const std::shared_
             graphics::ImagePtr image = graphics::Image::withData(*bytes);
             if (!image)
                 return;
-            dispatch::mainQueue()->async([weakView, callback, image] {
+            dispatch::mainQueue()->async([weakView, weakTask = *weakTask, callback, image] {
+                // Cancelled after its data arrived: the caller has moved on (a reused cell).
+                if (auto task = weakTask.lock(); task && task->isCancelled())
+                    return;
                 std::shared_ptr<ui::ImageView> view = weakView.lock();
                 if (!view)
                     return;
@@ -54,6 +59,7 @@ std::shared_ptr<net::URLSessionDownloadTask> loadImageWithURL(const std::shared_
                     callback(image);
             });
         });
+    *weakTask = task;
     task->resume();
     return task;
 }

@@ -74,6 +74,7 @@ void URLSessionTask::resume() {
 }
 
 void URLSessionTask::cancel() {
+    cancelled_ = true;
     URLSessionTaskState previous;
     {
         std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     void resume();
     /// Ends a task that has not completed yet with a cancelled error; does nothing otherwise.
     void cancel();
+    /// True once cancel() was called, even after the task completed: a result still on its way to its user
+    /// (on another queue) is then dropped.
+    bool isCancelled() const { return cancelled_.load(); }
 
 protected:
     URLSessionTask(std::shared_ptr<URLSession> session, URLRequest request);
@@ -61,6 +65,7 @@ private:
     TransferSettings settings_; // written by resume() before the hand-over, read-only afterwards
     mutable std::mutex mutex_;
     URLSessionTaskState state_ = URLSessionTaskState::Suspended;
+    std::atomic<bool> cancelled_{false};
 };
 
 /// A task that collects the body in memory.

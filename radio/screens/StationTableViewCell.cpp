@@ -10,6 +10,8 @@ void StationTableViewCell::awakeFromNib() {
 }
 
 void StationTableViewCell::configureStationCell(const RadioStation& station) {
+    // A logo still on its way belongs to the station shown before.
+    cancelLogoDownload();
     if (auto name = stationNameLabel.lock())
         name->setText(station.stationName());
     if (auto description = stationDescLabel.lock())
@@ -19,12 +21,16 @@ void StationTableViewCell::configureStationCell(const RadioStation& station) {
         downloadTask = std::move(task);
 }
 
-void StationTableViewCell::prepareForReuse() {
-    TableViewCell::prepareForReuse();
+void StationTableViewCell::cancelLogoDownload() {
     if (downloadTask) {
         downloadTask->cancel();
         downloadTask = nullptr;
     }
+}
+
+void StationTableViewCell::prepareForReuse() {
+    TableViewCell::prepareForReuse();
+    cancelLogoDownload();
     if (auto name = stationNameLabel.lock())
         name->setText(std::nullopt);
     if (auto description = stationDescLabel.lock())

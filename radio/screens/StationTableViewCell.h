@@ -25,4 +25,7 @@ public:
     void configureStationCell(const RadioStation& station);
     /// Cancels the logo download and empties the labels and the logo.
     void prepareForReuse() override;
+
+private:
+    void cancelLogoDownload();
 };

@@ -4,7 +4,9 @@
 #include "platform/graphics/Layer.h"
 #include "tests/imageloading/ImageServerFixture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace imageloading_test {
 namespace {
@@ -76,6 +78,24 @@ TEST_F(LoadImageWithURLTest, ACancelledDownloadLeavesTheViewAlone) {
     ASSERT_TRUE(runUntil([&] { return requestsFor("slow.png") == 1; }));
     task->cancel();
     waitUntilDone(task);
+    EXPECT_EQ(view->image(), previous);
+    EXPECT_EQ(calls->count, 0);
+}
+
+TEST_F(LoadImageWithURLTest, ACancelAfterTheDataArrivedStillLeavesTheViewAlone) {
+    auto previous = solidImage(1, 1, 9);
+    auto view = ui::ImageView::createWithImage(previous);
+    auto calls = std::make_shared<Calls>();
+    auto task = loadImageWithURL(view, url("image.png"), recordInto(calls));
+    // Off the main loop: the main-queue step that sets the picture waits behind this.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (task->state() != net::URLSessionTaskState::Completed &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(task->state(), net::URLSessionTaskState::Completed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    task->cancel();
+    settle();
     EXPECT_EQ(view->image(), previous);
     EXPECT_EQ(calls->count, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageNamed.h"
 #include "platform/ui/Window.h"
 #include "radio/screens/RadioScreensClasses.h"
 
@@ -42,6 +43,10 @@ public:
         shared->get("/logo/stall", [shared](const httplib::Request&, httplib::Response& response) {
             shared->sleepUnlessStopping(30);
             response.status = 404;
+        });
+        const std::vector<std::uint8_t> logo = ui::imageNamed("albumArt")->pngData();
+        shared->get("/logo/albumArt.png", [logo](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(logo.begin(), logo.end()), "image/png");
         });
         std::string error;
         ASSERT_TRUE(shared->start(&error)) << error;

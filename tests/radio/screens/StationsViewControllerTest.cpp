@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -275,6 +276,46 @@ TEST(StationCell, ReuseCancelsTheLogoDownloadAndEmptiesTheRow) {
     EXPECT_EQ(cell->stationNameLabel.lock()->text(), std::nullopt);
     EXPECT_EQ(cell->stationDescLabel.lock()->text(), std::nullopt);
     EXPECT_EQ(cell->stationImageView.lock()->image(), nullptr);
+}
+
+/// Waits off the main loop, so the logo's main-queue step stays queued behind the wait.
+bool downloadCompletedWithoutPumping(const std::shared_ptr<net::URLSessionDownloadTask>& task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (task->state() != net::URLSessionTaskState::Completed) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Time for the session's queue to decode the picture and hand it to the main queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return true;
+}
+
+TEST(StationCell, ALogoThatArrivesForTheStationShownBeforeIsDropped) {
+    auto app = screens_test::launch();
+    auto cell = std::dynamic_pointer_cast<StationTableViewCell>(app.table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    auto logo = cell->stationImageView.lock();
+    const RadioStation downloaded("Far", "", screens_test::server().url("/logo/albumArt.png"), "", "");
+    const RadioStation bundled("Near", "", "", "", "");
+    for (bool reused : {true, false}) {
+        SCOPED_TRACE(reused ? "reused" : "configured again");
+        cell->prepareForReuse();
+        cell->configureStationCell(downloaded);
+        auto task = cell->downloadTask;
+        ASSERT_TRUE(task);
+        ASSERT_TRUE(downloadCompletedWithoutPumping(task));
+        if (reused)
+            cell->prepareForReuse();
+        cell->configureStationCell(bundled);
+        dispatch::RunLoop::main().runFor(0.1);
+        EXPECT_EQ(logo->image(), ui::imageNamed("stationImage"));
+    }
+
+    // Left alone, the same download shows its picture.
+    cell->prepareForReuse();
+    cell->configureStationCell(downloaded);
+    ASSERT_TRUE(runUntil([&] { return logo->image() != nullptr; }));
 }
 
 TEST(StationCell, LogoTextsFollowTheArtworkRule) {
