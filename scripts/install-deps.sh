@@ -9,7 +9,7 @@ packages=(
   libsimdjson-dev rapidjson-dev nlohmann-json3-dev
   libicu-dev libcurl4-openssl-dev libssl-dev openssl ca-certificates libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev
-  libmpv-dev libsdbus-c++-dev icecast2 ffmpeg playerctl dbus
+  libmpv-dev libasound2-dev libsdbus-c++-dev icecast2 ffmpeg playerctl dbus
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev xvfb xauth
 )
 

@@ -1,5 +1,6 @@
 #include "platform/media/MediaLog.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace media {
@@ -30,7 +31,9 @@ void MediaLog::write(const std::string& line) {
     }
     if (sink) {
         sink(line);
+        return;
     }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 } // namespace media

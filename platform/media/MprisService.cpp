@@ -37,8 +37,9 @@ std::string playbackStatusText(PlaybackState state) {
     case PlaybackState::Playing:
         return "Playing";
     case PlaybackState::Paused:
-    case PlaybackState::Interrupted:
         return "Paused";
+    // Opening, stalled or reopening: no audio plays, and none was paused.
+    case PlaybackState::Interrupted:
     case PlaybackState::Stopped:
         break;
     }

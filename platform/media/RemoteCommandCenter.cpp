@@ -41,9 +41,12 @@ RemoteCommandCenter::RemoteCommandCenter() {
     // Both are process-long singletons, and the handler runs on the main queue only.
     MprisService::shared().setCommandHandler(
         [](MprisCommand command) { sharedCommandCenter().receive(command); });
-    // The toggle (the desktop's usual media key) becomes play or pause from what the stream does.
-    ui::Application::sharedApplication()->setIsPlayingQuery(
-        [] { return StreamPlayer::shared()->playbackState() == PlaybackState::Playing; });
+    // The toggle (the desktop's usual media key) becomes play or pause from what the stream does; a stream
+    // still opening or reopening counts as playing, so the key stops it.
+    ui::Application::sharedApplication()->setIsPlayingQuery([] {
+        const PlaybackState state = StreamPlayer::shared()->playbackState();
+        return state == PlaybackState::Playing || state == PlaybackState::Interrupted;
+    });
 }
 
 void RemoteCommandCenter::setEventHandler(EventHandler handler) {

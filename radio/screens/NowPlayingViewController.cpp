@@ -27,6 +27,8 @@ namespace {
 constexpr double kBarsAnimationDuration = 0.7;
 constexpr float kBarsButtonSize = 40;
 constexpr const char* kAutoPlayKey = "AutoPlay";
+constexpr const char* kLoadingText = "Lade...";
+constexpr const char* kUnavailableText = "Station Unavailable...";
 
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -55,6 +57,8 @@ NowPlayingViewController::~NowPlayingViewController() {
         center.removeObserver(didBecomeActiveObserver_);
     if (metadataObserver_)
         center.removeObserver(metadataObserver_);
+    if (streamStatusObserver_)
+        center.removeObserver(streamStatusObserver_);
 }
 
 void NowPlayingViewController::viewDidLoad() {
@@ -79,6 +83,7 @@ void NowPlayingViewController::viewDidLoad() {
             pausePressed();
     }
     setupVolumeSlider();
+    streamStatusChanged();
 }
 
 void NowPlayingViewController::observeNotifications() {
@@ -104,6 +109,41 @@ void NowPlayingViewController::observeNotifications() {
                                                        self->metadataUpdated();
                                                });
                                            });
+    // Queued, so that a change during a station start is shown after the start's own texts.
+    streamStatusObserver_ = center.addObserver(media::kStreamPlayerStatusDidChangeNotification, radioPlayer_,
+                                               dispatch::mainQueue(), [weakSelf](const auto&) {
+                                                   if (auto self = weakSelf.lock())
+                                                       self->streamStatusChanged();
+                                               });
+}
+
+void NowPlayingViewController::streamStatusChanged() {
+    Track& shown = shownTrack();
+    switch (radioPlayer_->status()) {
+    case media::StreamStatus::Opening:
+    case media::StreamStatus::Stalled:
+    case media::StreamStatus::Reconnecting:
+        updateLabels(kLoadingText);
+        return;
+    case media::StreamStatus::Playing:
+        // Until the stream names its first song the loading text stays.
+        if (!shown.title.empty() || !shown.artist.empty())
+            updateLabels("");
+        return;
+    case media::StreamStatus::Failed:
+    case media::StreamStatus::Ended:
+        if (!currentStation)
+            return;
+        playButtonEnable(true);
+        if (nowPlayingImageView)
+            nowPlayingImageView->stopAnimating();
+        updateLabels(kUnavailableText);
+        informDelegateOfToggle();
+        return;
+    case media::StreamStatus::Idle:
+    case media::StreamStatus::Paused:
+        return;
+    }
 }
 
 std::shared_ptr<NowPlayingViewController> NowPlayingViewController::playingScreen() {
@@ -172,7 +212,7 @@ void NowPlayingViewController::stationDidChange() {
     radioPlayer_->setContentURL(foundation::URL::withString(currentStation->stationStreamURL()));
     radioPlayer_->prepareToPlay();
     radioPlayer_->play();
-    updateLabels("Lade...");
+    updateLabels(kLoadingText);
     if (auto song = songLabel.lock()) {
         song->setAnimation("flash");
         song->setRepeatCount(3);

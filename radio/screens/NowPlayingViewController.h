@@ -136,6 +136,9 @@ private:
     void observeNotifications();
     void titleDidChange(const std::string& previousTitle);
     void showStationDescription(bool shown);
+    /// Shows what the stream really does: the loading text while it opens or reopens, the title once
+    /// audio plays, and after a failure the stopped state, so that Play tries again.
+    void streamStatusChanged();
     void setNetworkActivityIndicatorVisible(bool visible);
 
     const std::shared_ptr<media::StreamPlayer> radioPlayer_;
@@ -145,4 +148,5 @@ private:
     /// changes nothing.
     std::uint64_t lookupRequest_ = 0;
     std::uint64_t artworkRequest_ = 0;
+    foundation::NotificationCenter::Token streamStatusObserver_;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/Nib.h"
 #include "radio/model/DataManager.h"
 #include "radio/model/DebugLog.h"
+#include "radio/model/Player.h"
 #include "radio/screens/AnimationFrames.h"
 #include "radio/screens/NowPlayingViewController.h"
 #include "radio/screens/StationTableViewCell.h"
@@ -39,6 +40,11 @@ RadioStationPtr StationsViewController::stationAt(std::int64_t row) const {
     return stations[static_cast<std::size_t>(row)];
 }
 
+StationsViewController::~StationsViewController() {
+    if (streamStatusObserver_)
+        foundation::NotificationCenter::defaultCenter().removeObserver(streamStatusObserver_);
+}
+
 void StationsViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     auto table = tableView.lock();
@@ -52,6 +58,13 @@ void StationsViewController::viewDidLoad() {
     }
     setupPullToRefresh();
     createNowPlayingAnimation();
+    std::weak_ptr<StationsViewController> weakSelf = self();
+    streamStatusObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        media::kStreamPlayerStatusDidChangeNotification, Player::streamPlayer(), dispatch::mainQueue(),
+        [weakSelf](const auto&) {
+            if (auto screen = weakSelf.lock())
+                screen->streamStatusChanged();
+        });
 
     foundation::ErrorPtr error;
     if (!media::AudioSession::sharedInstance().setCategory(
@@ -76,10 +89,25 @@ void StationsViewController::showPlaybackState() {
             showNowPlayingText();
         if (bars)
             bars->startAnimating();
-    } else if (bars) {
+    } else {
+        stopNowPlayingAnimation();
+    }
+}
+
+void StationsViewController::stopNowPlayingAnimation() {
+    if (auto bars = nowPlayingAnimationImageView.lock()) {
         bars->stopAnimating();
         bars->setImage(ui::imageNamed("NowPlayingBars"));
     }
+}
+
+void StationsViewController::streamStatusChanged() {
+    const auto status = Player::streamPlayer()->status();
+    if (status != media::StreamStatus::Failed && status != media::StreamStatus::Ended)
+        return;
+    if (currentTrack)
+        currentTrack->isPlaying = false;
+    stopNowPlayingAnimation();
 }
 
 void StationsViewController::setupPullToRefresh() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -30,6 +31,7 @@ public:
     static constexpr double kRefreshDuration = 2.0;
 
     StationsViewController() = default;
+    ~StationsViewController() override;
 
     // Outlets, connected by the storyboard.
     std::weak_ptr<ui::TableView> tableView;
@@ -85,4 +87,9 @@ private:
     void showNowPlayingText();
     /// The now-playing text and running bars for a playing track, else the still bars.
     void showPlaybackState();
+    /// A stream that failed or ended plays no more: the bars stop, and the track is no longer playing.
+    void streamStatusChanged();
+    void stopNowPlayingAnimation();
+
+    foundation::NotificationCenter::Token streamStatusObserver_;
 };

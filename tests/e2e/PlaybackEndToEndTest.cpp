@@ -312,8 +312,9 @@ TEST_F(PlaybackEndToEnd, ASongChangeReachesTheScreenTheListTheArtAndTheMediaCont
     EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Paused"; }));
 
     EXPECT_EQ(SessionBusFixture::playerctl({"play"}).exitCode, 0);
+    // The stream opens afresh (live, not where it paused): the loading text shows until audio plays.
     EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Playing; }));
-    EXPECT_EQ(songLabel(*screen), kTitle);
+    EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == kTitle; })) << songLabel(*screen);
     EXPECT_TRUE(screen->track->isPlaying);
     EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
 

@@ -34,7 +34,7 @@ TEST(NoSessionBusTest, MediaControlsWriteOneDebugLineAndEverythingElseWorks) {
     EXPECT_EQ(lines.size(), 1u) << lines.back(); // the player took every option
     player->setContentURL(foundation::URL::withString("http://127.0.0.1:9/none.mp3"));
     player->play();
-    EXPECT_EQ(player->playbackState(), media::PlaybackState::Playing);
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Interrupted);
     player->stop();
     EXPECT_EQ(player->playbackState(), media::PlaybackState::Stopped);
     dispatch::RunLoop::main().runFor(0.1);

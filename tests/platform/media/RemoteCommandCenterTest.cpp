@@ -232,15 +232,26 @@ TEST_F(RemoteCommandCenterTest, PlaybackStatusFollowsThePlayerWithChangeSignals)
     ASSERT_TRUE(follower) << error;
     ASSERT_EQ(follower->readLine(5), "Stopped");
 
+    // The player learns on the main loop that audio plays: it runs while the follower is read. Until
+    // audio plays nothing does, which may show as Stopped on the way.
+    auto nextStatus = [&](const std::string& passing = "") {
+        std::optional<std::string> line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((!line || line == passing) && std::chrono::steady_clock::now() < deadline) {
+            dispatch::RunLoop::main().runFor(0.02);
+            line = follower->readLine(0.02);
+        }
+        return line;
+    };
     player->setContentURL(foundation::URL::fileURLWithPath(file));
     player->play();
-    EXPECT_EQ(follower->readLine(5), "Playing");
+    EXPECT_EQ(nextStatus(), "Playing");
     player->pause();
-    EXPECT_EQ(follower->readLine(5), "Paused");
+    EXPECT_EQ(nextStatus(), "Paused");
     player->play();
-    EXPECT_EQ(follower->readLine(5), "Playing");
+    EXPECT_EQ(nextStatus("Stopped"), "Playing");
     player->stop();
-    EXPECT_EQ(follower->readLine(5), "Stopped");
+    EXPECT_EQ(nextStatus(), "Stopped");
     EXPECT_EQ(SessionBusFixture::playerctl({"status"}).output, "Stopped");
 
     player->setVolume(0.25f);

@@ -35,7 +35,7 @@ foundation::Data bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-/// A loaded now-playing screen on a station whose stream nobody serves and whose image is a resource.
+/// A loaded now-playing screen on a station whose stream never answers and whose image is a resource.
 class NowPlayingPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +53,7 @@ protected:
             storyboard->instantiateViewControllerWithIdentifier("NowPlaying", &error));
         ASSERT_TRUE(screen);
         screen->delegate = delegate;
-        screen->currentStation = std::make_shared<RadioStation>("Station", "http://127.0.0.1:9/stream",
+        screen->currentStation = std::make_shared<RadioStation>("Station", screens_test::silentStreamURL(),
                                                                 "stationImage", "Desc", "");
         screen->view();
         settle();
@@ -83,7 +83,7 @@ private:
 
 TEST_F(NowPlayingPlayback, AStationStartAsksToPlayAndShowsTheStationImage) {
     ASSERT_TRUE(screen->radioPlayer()->contentURL());
-    EXPECT_EQ(screen->radioPlayer()->contentURL()->absoluteString(), "http://127.0.0.1:9/stream");
+    EXPECT_EQ(screen->radioPlayer()->contentURL()->absoluteString(), screens_test::silentStreamURL());
     EXPECT_EQ(screen->radioPlayer()->movieSourceType(), media::MovieSourceType::Streaming);
     EXPECT_EQ(screen->songLabel.lock()->text(), "Lade...");
     EXPECT_EQ(screen->artistLabel.lock()->text(), "Station");

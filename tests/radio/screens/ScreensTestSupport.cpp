@@ -7,11 +7,14 @@
 #include "radio/screens/RadioScreensClasses.h"
 
 #include "json/JSON.h"
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace screens_test {
 
@@ -79,6 +82,23 @@ testing::Environment* const environment = testing::AddGlobalTestEnvironment(new 
 
 test_support::HttpsTestServer& server() {
     return *ScreensEnvironment::serverSlot();
+}
+
+const std::string& silentStreamURL() {
+    static const std::string url = [] {
+        // Connections wait in the backlog: nothing accepts them, so nothing is ever sent.
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 1024) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return std::string("http://127.0.0.1:9/stream");
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/stream";
+    }();
+    return url;
 }
 
 const std::string& scratchDirectory() {

@@ -17,6 +17,9 @@ namespace screens_test {
 /// The loopback server every test of this binary shares: "/api/stations/empty", "/api/stations/broken"
 /// and "/logo/stall" (answers only when the server stops).
 test_support::HttpsTestServer& server();
+/// A stream address that takes connections and never answers: a station started on it stays opening for
+/// the length of a test.
+const std::string& silentStreamURL();
 /// A folder of its own for this run.
 const std::string& scratchDirectory();
 
