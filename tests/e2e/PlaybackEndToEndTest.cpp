@@ -363,7 +363,7 @@ TEST_F(PlaybackEndToEnd, TheDesktopsControlsActOnTheStreamWhateverScreenShows) {
     EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Paused"; }));
     EXPECT_EQ(SessionBusFixture::playerctl({"play-pause"}).exitCode, 0);
     EXPECT_TRUE(runUntil([&] { return player->playbackState() == media::PlaybackState::Playing; }));
-    EXPECT_EQ(songLabel(*screen), kWarmUpTitle);
+    EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; })) << songLabel(*screen);
     EXPECT_TRUE(screen->track->isPlaying);
 
     // Back on the list the stream still obeys, and the list's bars follow.
