@@ -1,6 +1,7 @@
 #include "json/JSON.h"
 
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/foundation/StringConversions.h"
 
 namespace json {
 
@@ -18,6 +19,14 @@ std::string quoted(const std::string& key) {
 
 JSON::JSON(std::string text) {
     setObject(foundation::Object(std::move(text)));
+}
+
+std::string JSON::textOfScalar(char32_t scalar) {
+    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
+        scalar = 0xFFFD;
+    std::string text;
+    foundation::StringConversions::appendUTF8(text, scalar);
+    return text;
 }
 
 JSON::JSON(std::initializer_list<JSON> elements) {

@@ -22,15 +22,46 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace json {
 
-/// Integers that a JSON literal takes as a platform word: not bool, not char, nothing it cannot hold.
+/// A single Unicode scalar written as a character literal; it makes a text, not a number.
 template <typename T>
-concept IntegerLiteral = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                         (std::signed_integral<T> || sizeof(T) < sizeof(std::int64_t));
+concept UnicodeScalarLiteral = std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
+    std::same_as<T, char32_t> || std::same_as<T, wchar_t>;
+
+/// Integers that a JSON literal takes as a platform word: not bool, no character type, nothing it cannot
+/// hold.
+template <typename T>
+concept IntegerLiteral =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !UnicodeScalarLiteral<T> &&
+    (std::signed_integral<T> || sizeof(T) < sizeof(std::int64_t));
+
+/// Unsigned integers too wide for the signed platform word: kept as unsigned numbers.
+template <typename T>
+concept WideUnsignedLiteral = std::unsigned_integral<T> && !std::same_as<T, bool> &&
+                              !UnicodeScalarLiteral<T> && sizeof(T) >= sizeof(std::int64_t);
+
+class JSON;
+
+/// Path steps followed by one value: the separate-arguments form of the path setter.
+template <typename... Arguments> constexpr bool isStepsThenValue() {
+    if constexpr (sizeof...(Arguments) < 2) {
+        return false;
+    } else {
+        using All = std::tuple<Arguments...>;
+        constexpr std::size_t steps = sizeof...(Arguments) - 1;
+        return []<std::size_t... Step>(std::index_sequence<Step...>) {
+            return (std::constructible_from<JSONSubscriptType, std::tuple_element_t<Step, All>> && ...) &&
+                   std::convertible_to<std::tuple_element_t<steps, All>, JSON>;
+        }
+        (std::make_index_sequence<steps>());
+    }
+}
 
 /// Text encodings a serialized list or map can be decoded into.
 enum class StringEncoding { UTF8, ASCII };
@@ -52,6 +83,14 @@ public:
     JSON(std::string_view text) : JSON(std::string(text)) {}
     template <IntegerLiteral Integer>
     JSON(Integer value) : JSON(foundation::Number::withInteger(static_cast<std::int64_t>(value))) {}
+    template <WideUnsignedLiteral Integer>
+    JSON(Integer value) : JSON(foundation::Number::withUnsignedLongLong(static_cast<std::uint64_t>(value))) {}
+    /// A text of that one character; a value that is no Unicode scalar (a lone surrogate) gives U+FFFD.
+    template <UnicodeScalarLiteral Character> JSON(Character scalar) : JSON(textOfScalar(char32_t(scalar))) {}
+    /// A pointer is no literal: without this it would silently become a Bool.
+    template <typename T>
+    requires(!std::same_as<std::remove_cv_t<T>, char>) JSON(T*)
+    = delete;
     JSON(bool value) : JSON(foundation::Number::withBool(value)) {}
     JSON(double value) : JSON(foundation::Number::withDouble(value)) {}
     /// A list literal.
@@ -102,6 +141,16 @@ public:
     /// Writes `newValue`'s payload at the path through containers that exist; a path that does not fit the
     /// value's shape changes nothing.
     void setSubscriptPath(const std::vector<JSONSubscriptType>& path, const JSON& newValue);
+    /// The same with the steps as separate arguments and the new value last: `setSubscriptPath("a", 0, v)`.
+    template <typename... Arguments>
+    requires(isStepsThenValue<Arguments...>()) void setSubscriptPath(Arguments&&... arguments) {
+        auto all = std::forward_as_tuple(std::forward<Arguments>(arguments)...);
+        [&]<std::size_t... Step>(std::index_sequence<Step...>) {
+            setSubscriptPath(std::vector<JSONSubscriptType>{JSONSubscriptType(std::get<Step>(all))...},
+                             JSON(std::get<sizeof...(Arguments) - 1>(all)));
+        }
+        (std::make_index_sequence<sizeof...(Arguments) - 1>());
+    }
 
     // Containers.
     std::optional<std::vector<JSON>> optionalArray() const;
@@ -250,6 +299,7 @@ public:
 
 private:
     explicit JSON(foundation::Number number) { setObject(foundation::Object(number)); }
+    static std::string textOfScalar(char32_t scalar);
     static JSON nullWithError(foundation::ErrorPtr error);
 
     JSON indexStep(std::int64_t index) const;

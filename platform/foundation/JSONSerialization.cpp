@@ -135,11 +135,6 @@ bool isContainer(const Object& object) {
     return object.kind() == Object::Kind::Array || object.kind() == Object::Kind::Dictionary;
 }
 
-bool isBool(const Number& number) {
-    return number.encoding() == Number::Encoding::Char &&
-           (number.charValue() == 0 || number.charValue() == 1);
-}
-
 /// Writes the object graph as JSON text, refusing what JSON cannot hold.
 class JSONTextWriter {
 public:
@@ -191,7 +186,7 @@ private:
     }
 
     bool writeNumber(const Number& number) {
-        if (isBool(number)) {
+        if (number.isBoolean()) {
             append(number.boolValue() ? "true" : "false");
             return true;
         }

@@ -1,5 +1,7 @@
 #include "platform/foundation/JSONTextReader.h"
 
+#include "platform/foundation/StringConversions.h"
+
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -21,24 +23,6 @@ std::string describeByte(unsigned char c) {
     else
         std::snprintf(buffer, sizeof buffer, "byte 0x%02X", c);
     return buffer;
-}
-
-void appendUTF8(std::string& out, unsigned codePoint) {
-    if (codePoint < 0x80) {
-        out.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
 }
 
 // The decimal magnitude of a number's first significant digit; tells an underflow from an overflow
@@ -310,7 +294,7 @@ bool JSONTextReader::readUnicodeEscape(std::string& out) {
             return fail(start, "a \\u escape holds a high surrogate without a low one");
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
-    appendUTF8(out, unit);
+    StringConversions::appendUTF8(out, unit);
     return true;
 }
 

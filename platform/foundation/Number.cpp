@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace foundation {
 
@@ -185,9 +186,43 @@ ComparisonResult reversed(ComparisonResult result) {
 
 } // namespace
 
+namespace {
+
+// 2^63 and 2^64 are exact doubles; every double in [-2^63, 2^63) truncates to an int64 without loss.
+constexpr double kTwoTo63 = 9223372036854775808.0;
+constexpr double kTwoTo64 = 18446744073709551616.0;
+
+// Orders an integer against a finite or infinite double exactly, without rounding the integer to a double.
+template <typename Integer> ComparisonResult compareExactly(Integer integer, double floating) {
+    constexpr bool isSigned = std::is_signed_v<Integer>;
+    if (floating >= (isSigned ? kTwoTo63 : kTwoTo64))
+        return ComparisonResult::Ascending;
+    if (floating < (isSigned ? -kTwoTo63 : 0.0))
+        return ComparisonResult::Descending;
+    const double whole = std::trunc(floating);
+    const auto truncated = static_cast<Integer>(whole);
+    if (integer != truncated)
+        return order(integer, truncated);
+    return order(0.0, floating - whole);
+}
+
+} // namespace
+
+// NaN is below every other number and the same as NaN, so the order stays total.
 ComparisonResult Number::compare(const Number& other) const {
-    if (isFloatingPoint() || other.isFloatingPoint())
-        return order(doubleValue(), other.doubleValue());
+    if (isFloatingPoint() && other.isFloatingPoint()) {
+        if (std::isnan(floating_) || std::isnan(other.floating_))
+            return order(!std::isnan(floating_), !std::isnan(other.floating_));
+        return order(floating_, other.floating_);
+    }
+    if (other.isFloatingPoint())
+        return reversed(other.compare(*this));
+    if (isFloatingPoint()) {
+        if (std::isnan(floating_))
+            return ComparisonResult::Ascending;
+        return reversed(other.isUnsigned() ? compareExactly(other.unsigned_, floating_)
+                                           : compareExactly(other.signed_, floating_));
+    }
     if (isUnsigned() && other.isUnsigned())
         return order(unsigned_, other.unsigned_);
     if (!isUnsigned() && !other.isUnsigned())
@@ -198,6 +233,14 @@ ComparisonResult Number::compare(const Number& other) const {
     if (signed_ < 0)
         return ComparisonResult::Ascending;
     return order(static_cast<std::uint64_t>(signed_), other.unsigned_);
+}
+
+bool Number::isBoolean() const {
+    return encoding_ == Encoding::Char && (signed_ == 0 || signed_ == 1);
+}
+
+bool Number::operator==(const Number& other) const {
+    return isBoolean() == other.isBoolean() && compare(other) == ComparisonResult::Same;
 }
 
 } // namespace foundation

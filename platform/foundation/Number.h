@@ -68,9 +68,15 @@ public:
     /// Decimal text: integers exactly, floating values in their shortest round-trip form.
     std::string stringValue() const;
 
-    /// Orders by numeric value across storages (an unsigned 2^64-1 is above every signed value).
+    /// Made from a boolean: the boolean type's encoding holding 0 or 1.
+    bool isBoolean() const;
+
+    /// Orders by exact numeric value across storages, without rounding an integer to a double (an unsigned
+    /// 2^64-1 is above every signed value, 2^53+1 above the double 2^53). NaN comes before every other
+    /// number and is the same as NaN.
     ComparisonResult compare(const Number& other) const;
-    bool operator==(const Number& other) const { return compare(other) == ComparisonResult::Same; }
+    /// Same value, and a boolean equals only a boolean.
+    bool operator==(const Number& other) const;
 
 private:
     Number(Encoding encoding, std::int64_t value) : encoding_(encoding), signed_(value) {}

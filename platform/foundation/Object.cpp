@@ -9,11 +9,78 @@ const std::vector<Dictionary::Entry> kNoEntries;
 std::size_t keyHash(std::string_view key) {
     return std::hash<std::string_view>{}(key);
 }
+
+// Deep equality walks the two graphs with a stack of pairs still to compare, so nesting depth never
+// becomes call depth.
+using ObjectPairs = std::vector<std::pair<const Object*, const Object*>>;
+
+// False when the two lists differ in size; else their elements wait in `pending`.
+bool pushElementPairs(const Array& left, const Array& right, ObjectPairs& pending) {
+    if (left.sharesStorageWith(right))
+        return true;
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        pending.emplace_back(&left[i], &right[i]);
+    return true;
+}
+
+// False when a key of one map is missing from the other; else the values under each key wait in `pending`.
+bool pushEntryPairs(const Dictionary& left, const Dictionary& right, ObjectPairs& pending) {
+    if (left.sharesStorageWith(right))
+        return true;
+    if (left.size() != right.size())
+        return false;
+    for (const auto& [key, value] : left) {
+        const Object* theirs = right.find(key);
+        if (!theirs)
+            return false;
+        pending.emplace_back(&value, theirs);
+    }
+    return true;
+}
+
+// Compares two nodes without looking into containers, whose contents go to `pending`.
+bool equalOrPending(const Object& left, const Object& right, ObjectPairs& pending) {
+    if (left.kind() != right.kind())
+        return false;
+    switch (left.kind()) {
+    case Object::Kind::Null:
+        return true;
+    case Object::Kind::Number:
+        return *left.number() == *right.number();
+    case Object::Kind::String:
+        return *left.string() == *right.string();
+    case Object::Kind::Array:
+        return pushElementPairs(*left.array(), *right.array(), pending);
+    case Object::Kind::Dictionary:
+        return pushEntryPairs(*left.dictionary(), *right.dictionary(), pending);
+    case Object::Kind::Data:
+        return *left.data() == *right.data();
+    case Object::Kind::Date:
+        return *left.date() == *right.date();
+    case Object::Kind::Other:
+        return left.other() == right.other();
+    }
+    return false;
+}
+
+bool drainEqual(ObjectPairs& pending) {
+    while (!pending.empty()) {
+        auto [left, right] = pending.back();
+        pending.pop_back();
+        if (!equalOrPending(*left, *right, pending))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Array::Array(std::initializer_list<Object> items) : Array(std::vector<Object>(items)) {}
 
-Array::Array(std::vector<Object> items) : items_(std::make_shared<std::vector<Object>>(std::move(items))) {}
+Array::Array(std::vector<Object> items)
+    : items_(SharedStorage<std::vector<Object>>::make(std::move(items))) {}
 
 std::vector<Object>::const_iterator Array::begin() const {
     return items_ ? items_->cbegin() : kNoObjects.cbegin();
@@ -24,11 +91,7 @@ std::vector<Object>::const_iterator Array::end() const {
 }
 
 std::vector<Object>& Array::mutableItems() {
-    if (!items_)
-        items_ = std::make_shared<std::vector<Object>>();
-    else if (items_.use_count() > 1)
-        items_ = std::make_shared<std::vector<Object>>(*items_);
-    return *items_;
+    return items_.mutableValue();
 }
 
 void Array::push_back(Object object) {
@@ -40,15 +103,8 @@ void Array::reserve(std::size_t count) {
 }
 
 bool Array::operator==(const Array& other) const {
-    if (items_ == other.items_)
-        return true;
-    if (size() != other.size())
-        return false;
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (!((*this)[i] == other[i]))
-            return false;
-    }
-    return true;
+    ObjectPairs pending;
+    return pushElementPairs(*this, other, pending) && drainEqual(pending);
 }
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
@@ -59,13 +115,13 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
 Dictionary::Dictionary(std::vector<Entry> entries) {
     if (entries.empty())
         return;
-    storage_ = std::make_shared<Storage>();
-    storage_->entries = std::move(entries);
-    bool unique = storage_->entries.size() <= kScannedSize ? !hasRepeatedKey(storage_->entries)
-                                                           : rebuildIndex(*storage_);
+    Storage& storage = mutableStorage();
+    storage.entries = std::move(entries);
+    bool unique =
+        storage.entries.size() <= kScannedSize ? !hasRepeatedKey(storage.entries) : rebuildIndex(storage);
     if (unique)
         return;
-    std::vector<Entry> repeated = std::move(storage_->entries);
+    std::vector<Entry> repeated = std::move(storage.entries);
     storage_.reset();
     reserve(repeated.size());
     for (auto& [key, value] : repeated)
@@ -148,11 +204,7 @@ std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
 }
 
 Dictionary::Storage& Dictionary::mutableStorage() {
-    if (!storage_)
-        storage_ = std::make_shared<Storage>();
-    else if (storage_.use_count() > 1)
-        storage_ = std::make_shared<Storage>(*storage_);
-    return *storage_;
+    return storage_.mutableValue();
 }
 
 void Dictionary::set(std::string key, Object value) {
@@ -186,16 +238,8 @@ void Dictionary::reserve(std::size_t count) {
 }
 
 bool Dictionary::operator==(const Dictionary& other) const {
-    if (storage_ == other.storage_)
-        return true;
-    if (size() != other.size())
-        return false;
-    for (const auto& [key, value] : *this) {
-        const Object* theirs = other.find(key);
-        if (!theirs || !(value == *theirs))
-            return false;
-    }
-    return true;
+    ObjectPairs pending;
+    return pushEntryPairs(*this, other, pending) && drainEqual(pending);
 }
 
 const Data* Object::data() const {
@@ -209,27 +253,8 @@ const OtherObject* Object::other() const {
 }
 
 bool Object::operator==(const Object& other) const {
-    if (kind() != other.kind())
-        return false;
-    switch (kind()) {
-    case Kind::Null:
-        return true;
-    case Kind::Number:
-        return *number() == *other.number();
-    case Kind::String:
-        return *string() == *other.string();
-    case Kind::Array:
-        return *array() == *other.array();
-    case Kind::Dictionary:
-        return *dictionary() == *other.dictionary();
-    case Kind::Data:
-        return *data() == *other.data();
-    case Kind::Date:
-        return *date() == *other.date();
-    case Kind::Other:
-        return this->other() == other.other();
-    }
-    return false;
+    ObjectPairs pending;
+    return equalOrPending(*this, other, pending) && drainEqual(pending);
 }
 
 } // namespace foundation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Number.h"
+#include "platform/foundation/SharedStorage.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,10 +35,13 @@ public:
     /// Writable access; detaches from other copies first.
     std::vector<Object>& mutableItems();
 
+    /// Element by element, without recursing on depth.
     bool operator==(const Array& other) const;
+    /// Whether both are copies of one list that neither has changed.
+    bool sharesStorageWith(const Array& other) const { return items_.sharesBlockWith(other.items_); }
 
 private:
-    std::shared_ptr<std::vector<Object>> items_;
+    SharedStorage<std::vector<Object>> items_;
 };
 
 /// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1):
@@ -64,8 +68,10 @@ public:
     void remove(std::string_view key);
     void reserve(std::size_t count);
 
-    /// Equal when both hold the same keys with equal values, in any order.
+    /// Equal when both hold the same keys with equal values, in any order; without recursing on depth.
     bool operator==(const Dictionary& other) const;
+    /// Whether both are copies of one map that neither has changed.
+    bool sharesStorageWith(const Dictionary& other) const { return storage_.sharesBlockWith(other.storage_); }
 
 private:
     // Up to this many entries a scan beats hashing, and most maps (a record from JSON) stay below it.
@@ -84,7 +90,7 @@ private:
     static bool indexEntry(Storage& storage, std::size_t position);
     Storage& mutableStorage();
 
-    std::shared_ptr<Storage> storage_;
+    SharedStorage<Storage> storage_;
 };
 
 /// Raw bytes.
@@ -135,7 +141,7 @@ public:
     const Date* date() const { return std::get_if<Date>(&value_); }
     const OtherObject* other() const;
 
-    /// Deep equality; numbers compare by value.
+    /// Deep equality, without recursing on depth; numbers compare as Number does.
     bool operator==(const Object& other) const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace foundation {
@@ -17,6 +18,8 @@ struct StringConversions {
     /// type's limits.
     static std::int32_t intValue(std::string_view text);
     static std::int64_t longLongValue(std::string_view text);
+    /// Appends the UTF-8 form of a code point of at most U+10FFFF.
+    static void appendUTF8(std::string& out, char32_t codePoint);
 };
 
 } // namespace foundation

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <simdjson.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
@@ -39,6 +40,10 @@ ComparisonResult fromCompare(int order) {
     return ComparisonResult::Same;
 }
 
+bool isValidUTF8(std::string_view text) {
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
 } // namespace
 
 ComparisonResult compareCanonically(std::string_view a, std::string_view b) {
@@ -50,6 +55,9 @@ ComparisonResult compareCanonically(std::string_view a, std::string_view b) {
         collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status))
+        return compareLiteral(a, b);
+    // The collator reads every invalid byte as U+FFFD, which would make different broken texts the same.
+    if (result == UCOL_EQUAL && a != b && !(isValidUTF8(a) && isValidUTF8(b)))
         return compareLiteral(a, b);
     return fromCompare(result);
 }

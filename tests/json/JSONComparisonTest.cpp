@@ -1,4 +1,5 @@
 #include "json/JSON.h"
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -88,6 +89,41 @@ TEST(JSONComparisonTest, NumberRuleKeepsBooleansApart) {
     EXPECT_TRUE(json::numbersNotEqual(no, yes));
     EXPECT_TRUE(json::numberGreaterOrEqual(Number::withInteger(2), Number::withDouble(1.5)));
     EXPECT_TRUE(json::numbersEqual(Number::withInteger(1), Number::withDouble(1.0)));
+}
+
+TEST(JSONComparisonTest, NumbersAndTextsCompareExactly) {
+    const Case cases[] = {
+        {"2^53 + 1 and the double 2^53", JSON(std::int64_t{9007199254740993}), JSON(9007199254740992.0),
+         kAfter},
+        {"INT64_MAX and the double 2^63", JSON(INT64_MAX), JSON(9223372036854775808.0), kBefore},
+        {"NaN and a number", JSON(std::nan("")), JSON(0.0), kBefore},
+        {"different invalid UTF-8", JSON("\xff"), JSON("\xfe"), kAfter},
+        {"invalid UTF-8 and U+FFFD", JSON("\xff"), JSON("\uFFFD"), kAfter},
+        {"same invalid UTF-8", JSON("a\xff"), JSON("a\xff"), kEqual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(relate(c.left, c.right), c.expected);
+    }
+}
+
+// Inside containers the platform number's equality decides; it keeps booleans apart too.
+TEST(JSONComparisonTest, ContainersKeepBooleansApartFromNumbers) {
+    EXPECT_FALSE(JSON({true}) == JSON({1}));
+    EXPECT_FALSE(JSON::dictionary({{"a", false}}) == JSON::dictionary({{"a", 0}}));
+    EXPECT_EQ(JSON({true, 1}), JSON({true, 1.0}));
+}
+
+TEST(JSONComparisonTest, VeryDeepValuesAreComparedWithoutRecursion) {
+    auto build = [](int leaf) {
+        JSON value(leaf);
+        for (int i = 0; i < 200000; ++i)
+            value = JSON::array({value});
+        return value;
+    };
+    JSON deep = build(1);
+    EXPECT_EQ(deep, build(1));
+    EXPECT_FALSE(deep == build(2));
 }
 
 } // namespace

@@ -144,4 +144,14 @@ TEST(JSONSubscriptTest, AWrittenBoolReadsBackAsBool) {
     EXPECT_EQ(list.subscriptPath(0).type(), Type::Bool);
 }
 
+TEST(JSONSubscriptTest, WritesWithTheStepsAsSeparateArguments) {
+    JSON value = JSON::dictionary({{"a", {0, 0}}});
+    value.setSubscriptPath("a", 1, JSON(7));
+    EXPECT_EQ(value, JSON::dictionary({{"a", {0, 7}}}));
+    value.setSubscriptPath("b", "text");
+    EXPECT_EQ(value.subscriptPath("b").rawString(), "text");
+    value.setSubscriptPath("z", 0, 1);
+    EXPECT_FALSE(value.rawDictionary().contains("z"));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -86,6 +87,50 @@ TEST(JSONTest, LiteralsGiveTheirKinds) {
     EXPECT_EQ(JSON().type(), Type::Null);
     EXPECT_FALSE(JSON::nullValue().error());
     EXPECT_TRUE(JSON::nullValue().object().isNull());
+}
+
+TEST(JSONTest, CharacterLiteralsAreTexts) {
+    struct Case {
+        const char* name;
+        JSON value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"char32_t", JSON(U'\u00e9'), "\u00e9"},
+        {"char32_t beyond the basic plane", JSON(U'\U0001F3B5'), "\U0001F3B5"},
+        {"char16_t", JSON(u'\u20ac'), "\u20ac"},
+        {"wchar_t", JSON(L'x'), "x"},
+        {"char8_t", JSON(u8'a'), "a"},
+        {"lone surrogate", JSON(static_cast<char16_t>(0xD800)), "\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value.type(), Type::String);
+        EXPECT_EQ(c.value.rawString(), c.text);
+    }
+}
+
+TEST(JSONTest, UnsignedLiteralsKeepTheirValue) {
+    JSON wide(std::uint64_t{UINT64_MAX});
+    EXPECT_EQ(wide.type(), Type::Number);
+    EXPECT_EQ(wide.uInt64Value(), UINT64_MAX);
+    EXPECT_EQ(JSON(std::size_t{7}).intValue(), 7);
+    EXPECT_EQ(JSON(4000000000u).uInt64Value(), 4000000000u);
+}
+
+// Without a deleted constructor a pointer would convert to bool and make a Bool value.
+static_assert(!std::is_constructible_v<JSON, int*>);
+static_assert(!std::is_constructible_v<JSON, const JSON*>);
+static_assert(std::is_constructible_v<JSON, char*>);
+
+TEST(JSONTest, VeryDeepValuesAreDestroyedWithoutRecursion) {
+    JSON value = JSON::dictionary({});
+    for (int i = 0; i < 200000; ++i)
+        value = i % 2 ? JSON::array({value}) : JSON::dictionary({{"k", value}});
+    JSON copy = value;
+    value = JSON();
+    copy = JSON();
+    EXPECT_EQ(copy.type(), Type::Null);
 }
 
 TEST(JSONTest, ListLiteralAndDictionaryLiteral) {

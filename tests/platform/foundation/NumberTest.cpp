@@ -45,6 +45,56 @@ TEST(NumberTest, ComparesByValueAcrossStorages) {
     EXPECT_EQ(Number::withFloat(0.5f).compare(Number::withDouble(0.25)), ComparisonResult::Descending);
 }
 
+// Integers are never rounded to a double to be compared, a boolean equals only a boolean, and NaN is
+// the same only as NaN (below every other number), so equality stays an equivalence.
+TEST(NumberTest, ComparesExactly) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        Number left;
+        Number right;
+        ComparisonResult order;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"integer and floating of one value", Number::withInteger(1), Number::withDouble(1.0),
+         ComparisonResult::Same, true},
+        {"2^53 + 1 and the double 2^53", Number::withLongLong(9007199254740993),
+         Number::withDouble(9007199254740992.0), ComparisonResult::Descending, false},
+        {"INT64_MAX and the double 2^63", Number::withLongLong(INT64_MAX),
+         Number::withDouble(9223372036854775808.0), ComparisonResult::Ascending, false},
+        {"UINT64_MAX and the double 2^64", Number::withUnsignedLongLong(UINT64_MAX),
+         Number::withDouble(18446744073709551616.0), ComparisonResult::Ascending, false},
+        {"INT64_MIN and the double -2^63", Number::withLongLong(INT64_MIN),
+         Number::withDouble(-9223372036854775808.0), ComparisonResult::Same, true},
+        {"negative integer above a lower fraction", Number::withInteger(-1), Number::withDouble(-1.5),
+         ComparisonResult::Descending, false},
+        {"unsigned above a negative fraction", Number::withUnsignedInt(0), Number::withDouble(-0.5),
+         ComparisonResult::Descending, false},
+        {"integer below infinity", Number::withLongLong(INT64_MAX), Number::withDouble(INFINITY),
+         ComparisonResult::Ascending, false},
+        {"boolean true and integer 1", Number::withBool(true), Number::withInteger(1), ComparisonResult::Same,
+         false},
+        {"boolean false and floating 0", Number::withBool(false), Number::withDouble(0),
+         ComparisonResult::Same, false},
+        {"two booleans", Number::withBool(true), Number::withChar(1), ComparisonResult::Same, true},
+        {"NaN and zero", Number::withDouble(nan), Number::withDouble(0), ComparisonResult::Ascending, false},
+        {"NaN and an integer", Number::withDouble(nan), Number::withInteger(-5), ComparisonResult::Ascending,
+         false},
+        {"integer and NaN", Number::withUnsignedLongLong(0), Number::withFloat(NAN),
+         ComparisonResult::Descending, false},
+        {"NaN and minus infinity", Number::withDouble(nan), Number::withDouble(-INFINITY),
+         ComparisonResult::Ascending, false},
+        {"NaN and NaN", Number::withDouble(nan), Number::withFloat(NAN), ComparisonResult::Same, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.left.compare(c.right), c.order);
+        EXPECT_EQ(c.left == c.right, c.equal);
+        EXPECT_EQ(c.right == c.left, c.equal);
+    }
+}
+
 TEST(NumberTest, WritesDecimalTextInShortestForm) {
     EXPECT_EQ(Number::withInt(5).stringValue(), "5");
     EXPECT_EQ(Number::withUnsignedLongLong(UINT64_MAX).stringValue(), "18446744073709551615");
@@ -114,4 +164,21 @@ TEST(ObjectTest, EqualityIsDeepAndNumbersCompareByValue) {
     EXPECT_EQ(a, b);
     EXPECT_FALSE(Object("1") == Object(Number::withInt(1)));
     EXPECT_EQ(Object::null(), Object());
+}
+
+// Trees built in code are not bounded by the reader's depth limit.
+TEST(ObjectTest, VeryDeepTreesAreComparedAndDestroyedWithoutRecursion) {
+    constexpr int kDepth = 200000;
+    auto build = [](int leaf) {
+        Object tree(Number::withInt(leaf));
+        for (int i = 0; i < kDepth; ++i)
+            tree = i % 2 ? Object(Array{tree}) : Object(Dictionary{{"k", tree}});
+        return tree;
+    };
+    Object left = build(1);
+    EXPECT_EQ(left, build(1));
+    EXPECT_FALSE(left == build(2));
+    Object shared = left;
+    left = Object();
+    shared = Object();
 }
