@@ -4,6 +4,9 @@
 //   json_corpus_generator stations COUNT FILE   a station catalogue
 //   json_corpus_generator search COUNT FILE     a store search response
 //   json_corpus_generator numbers COUNT FILE    rows of integers, decimals and booleans
+//   json_corpus_generator coordinates COUNT FILE  map features with rings of floating coordinates
+//   json_corpus_generator catalogue COUNT FILE  many small maps that repeat the same keys
+//   json_corpus_generator texts COUNT FILE      messages in many scripts, full of escapes
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,11 +116,77 @@ void writeNumbers(std::ostream& out, std::size_t count, Random& random) {
     out << "\n]\n";
 }
 
+// A feature collection of polygons: almost every byte is a floating coordinate.
+void writeCoordinates(std::ostream& out, std::size_t count, Random& random) {
+    out << "{\"type\":\"FeatureCollection\",\"features\":[";
+    char number[32];
+    auto coordinate = [&number, &random](double base, double spread) {
+        double value = base + static_cast<double>(random.below(2000000)) / 1000000.0 * spread - spread;
+        std::snprintf(number, sizeof number, "%.7f", value);
+        return std::string_view(number);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i ? ",\n" : "\n") << "{\"type\":\"Feature\",\"properties\":{\"name\":\"Zone " << i
+            << "\",\"id\":" << i << "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
+        double longitude = static_cast<double>(random.below(360)) - 180.0;
+        double latitude = static_cast<double>(random.below(170)) - 85.0;
+        for (std::size_t point = 0, points = 20 + random.below(60); point < points; ++point) {
+            out << (point ? ",[" : "[") << coordinate(longitude, 0.5);
+            out << "," << coordinate(latitude, 0.5) << "]";
+        }
+        out << "]]}}";
+    }
+    out << "\n]}\n";
+}
+
+constexpr std::string_view kColours[] = {"black", "white", "red", "green", "blue", "silver", "gold"};
+constexpr std::string_view kTags[] = {"new", "sale", "eco", "bundle", "limited", "refurbished", "gift"};
+
+// A product catalogue: thousands of small maps, every one with the same dozen keys.
+void writeCatalogue(std::ostream& out, std::size_t count, Random& random) {
+    out << "{\"products\":[";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i ? ",\n" : "\n") << "{\"id\":" << 100000 + i << ",\"sku\":\"SKU-" << random.below(1000000)
+            << "\",\"name\":" << quoted(stationName(random)) << ",\"colour\":\"" << random.pick(kColours)
+            << "\",\"price\":" << random.below(100000) / 100.0
+            << ",\"currency\":\"EUR\",\"inStock\":" << (random.below(3) ? "true" : "false")
+            << ",\"rating\":" << random.below(50) / 10.0 << ",\"reviews\":" << random.below(5000)
+            << ",\"tags\":[\"" << random.pick(kTags) << "\",\"" << random.pick(kTags)
+            << "\"],\"size\":{\"w\":" << random.below(100) << ",\"h\":" << random.below(100)
+            << ",\"d\":" << random.below(100) << "},\"discontinued\":null}";
+    }
+    out << "\n]}\n";
+}
+
+// Words in many scripts, and a few that need escapes: quotes, backslashes, tabs, control characters,
+// \u escapes and surrogate pairs.
+constexpr std::string_view kScriptWords[] = {
+    "Grüße",        "naïve café",    "Привет мир",      "Καλημέρα",
+    "こんにちは",   "你好，世界",    "안녕하세요",      "مرحبا بالعالم",
+    "שלום עולם",    "नमस्ते दुनिया",    "สวัสดีชาวโลก",      "Xin chào",
+    "🎵🎶 radio",     "Ærøskøbing",    "Łódź Żółć",       "İstanbul",
+    "ქართული",      "Հայերեն",       "\\\"quoted\\\"",  "tab\\there",
+    "line\\nbreak", "back\\\\slash", "\\u00e9t\\u00e9", "\\ud83c\\udfb5 note",
+    "\\u0007bell",  "slash\\/ed",
+};
+
+void writeTexts(std::ostream& out, std::size_t count, Random& random) {
+    out << "{\"messages\":[";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i ? ",\n" : "\n") << "{\"from\":\"" << random.pick(kScriptWords) << "\",\"text\":\"";
+        for (std::size_t word = 0, words = 8 + random.below(40); word < words; ++word)
+            out << (word ? " " : "") << random.pick(kScriptWords);
+        out << "\",\"lang\":\"" << random.pick(kScriptWords) << "\"}";
+    }
+    out << "\n]}\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: json_corpus_generator stations|search|numbers COUNT FILE\n";
+        std::cerr << "usage: json_corpus_generator stations|search|numbers|coordinates|catalogue|texts COUNT "
+                     "FILE\n";
         return 2;
     }
     std::string_view kind = argv[1];
@@ -133,6 +202,12 @@ int main(int argc, char** argv) {
         writeSearch(out, count, random);
     else if (kind == "numbers")
         writeNumbers(out, count, random);
+    else if (kind == "coordinates")
+        writeCoordinates(out, count, random);
+    else if (kind == "catalogue")
+        writeCatalogue(out, count, random);
+    else if (kind == "texts")
+        writeTexts(out, count, random);
     else {
         std::cerr << "unknown corpus kind: " << kind << "\n";
         return 2;
