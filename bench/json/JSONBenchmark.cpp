@@ -230,7 +230,7 @@ public:
         std::ostream& out = GetOutputStream();
         out << "\n" << std::left << std::setw(26) << "file" << std::setw(7) << "op" << std::right;
         for (const Implementation& implementation : kImplementations)
-            out << std::setw(12) << (std::string(implementation.name) + " MB/s");
+            out << std::setw(15) << (std::string(implementation.name) + " MB/s");
         out << std::setw(12) << "zemo/rapid" << std::setw(12) << "zemo/simd" << std::setw(12) << "zemo mem"
             << std::setw(12) << "rapid mem"
             << "\n";
@@ -239,7 +239,7 @@ public:
                 out << std::left << std::setw(26) << file.name << std::setw(7) << op << std::right
                     << std::fixed;
                 for (const Implementation& implementation : kImplementations)
-                    out << std::setw(12) << std::setprecision(1)
+                    out << std::setw(15) << std::setprecision(1)
                         << find(op, implementation.name, file).bytesPerSecond / 1e6;
                 out << std::setw(12) << std::setprecision(2) << ratio(op, "rapidjson", file) << std::setw(12)
                     << ratio(op, "simdjson", file);
