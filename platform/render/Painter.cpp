@@ -2,6 +2,7 @@
 
 #include "platform/graphics/MediaClock.h"
 #include "platform/render/BackdropBlur.h"
+#include "platform/render/ClippedContentsCache.h"
 #include "platform/render/ContentsCache.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/ShadowBlur.h"
@@ -61,6 +62,13 @@ void setSourceColor(cairo_t* cr, const graphics::Color& color, float extraAlpha 
 
 bool isVisible(const graphics::Color& color) {
     return color.alpha > 0;
+}
+
+/// Rotated or skewed: the user space's axes are not the device's.
+bool isTurned(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m.xy != 0 || m.yx != 0;
 }
 
 /// The rectangle of the bounds the contents image fills, by the gravity (y grows downwards).
@@ -330,11 +338,19 @@ void Painter::paintBody(cairo_t* cr, const graphics::Layer& layer, const LayerPr
         cairo_fill(cr);
     }
     cairo_save(cr);
+    bool contentsPainted = false;
     if (properties.masksToBounds) {
+        // Turning, the clipped contents are painted once into pixels of their own and shown from there.
+        contentsPainted = properties.contents && isTurned(cr) && layer.hasRunningAnimations() &&
+                          ClippedContentsCache::shared().paint(cr, properties, [&](cairo_t* offscreen) {
+                              roundedRectPath(offscreen, bounds, properties.cornerRadius);
+                              cairo_clip(offscreen);
+                              paintContents(offscreen, properties);
+                          });
         roundedRectPath(cr, bounds, properties.cornerRadius);
         cairo_clip(cr);
     }
-    if (properties.contents) {
+    if (properties.contents && !contentsPainted) {
         paintContents(cr, properties);
     }
     if (const std::shared_ptr<graphics::LayerDelegate> delegate = layer.delegate()) {
@@ -377,7 +393,14 @@ void Painter::paintShadow(cairo_t* cr, const graphics::Layer& layer, const Layer
                     bounds.minY() - margin + properties.shadowOffset.height);
     cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);
     setSourceColor(cr, properties.shadowColor, std::clamp(properties.shadowOpacity, 0.0f, 1.0f));
-    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_pattern_t* shape = cairo_pattern_create_for_surface(mask);
+    // Soft already, a turning layer's shadow looks the same from the nearest pixel at a fraction of the
+    // cost of filtering it every frame.
+    if (isTurned(cr) && layer.hasRunningAnimations()) {
+        cairo_pattern_set_filter(shape, CAIRO_FILTER_NEAREST);
+    }
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(shape);
     cairo_restore(cr);
 }
 

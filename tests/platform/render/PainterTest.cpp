@@ -1,7 +1,9 @@
+#include "platform/graphics/Animation.h"
 #include "platform/graphics/Transform3D.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
+#include "tests/platform/render/ImageComparison.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -182,6 +184,40 @@ TEST_F(PainterTest, ShadowsHaveSoftEdges) {
     EXPECT_LT(nearAlpha, 0.95f);
     EXPECT_GT(nearAlpha, image->colorAt(50, 78).alpha);
     EXPECT_EQ(image->colorAt(50, 95).alpha, 0);
+}
+
+TEST_F(PainterTest, ATurningClippedShadowedPictureLooksLikeTheStillOne) {
+    // Four coloured quarters, clipped to rounded corners and shadowed, as the album art is when it wobbles.
+    const std::uint32_t r = kRed.premultipliedARGB(), g = kGreen.premultipliedARGB(),
+                        b = kBlue.premultipliedARGB(), w = kWhite.premultipliedARGB();
+    const auto picture = graphics::Image::withPixels(2, 2, {r, g, b, w});
+    ASSERT_TRUE(picture);
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        root = ui::View::create({0, 0, 100, 100});
+        root->setBackgroundColor(Color::withRGBA(0.2f, 0.2f, 0.2f));
+        auto album = ui::ImageView::create({20, 20, 60, 60});
+        album->setImage(picture);
+        album->setClipsToBounds(true);
+        album->layer()->setCornerRadius(8);
+        album->layer()->setShadowOpacity(0.4f);
+        album->layer()->setShadowRadius(2);
+        album->setTransform(graphics::AffineTransform::makeRotation(0.25f));
+        root->addSubview(album);
+        const auto still = snapshot(scale);
+
+        // An animation that leaves every value as it is, yet makes the layer one that moves.
+        auto turning = graphics::BasicAnimation::animationWithKeyPath("transform.rotation");
+        turning->setFromValue(0.25f);
+        turning->setToValue(0.25f);
+        turning->setDuration(10);
+        album->layer()->addAnimation(turning, "turning");
+        const auto moving = snapshot(scale);
+
+        const render_test::ImageDifference difference = render_test::compareImages(*moving, *still, 96);
+        // Only pixels on the quarters' edges may come from the neighbouring quarter.
+        EXPECT_LT(difference.differingPixels, still->pixelWidth() * 3) << render_test::describe(difference);
+    }
 }
 
 TEST_F(PainterTest, ImageContentsFollowTheContentMode) {
