@@ -126,9 +126,14 @@ void NowPlayingViewController::streamStatusChanged() {
         updateLabels(kLoadingText);
         return;
     case media::StreamStatus::Playing:
-        // Until the stream names its first song the loading text stays.
-        if (!shown.title.empty() || !shown.artist.empty())
-            updateLabels("");
+        updateLabels("");
+        // A stream that names no song shows the station, as an empty title does.
+        if (shown.title.empty() && shown.artist.empty() && currentStation) {
+            if (auto song = songLabel.lock())
+                song->setText(currentStation->stationName());
+            if (auto artist = artistLabel.lock())
+                artist->setText(currentStation->stationDesc());
+        }
         return;
     case media::StreamStatus::Failed:
     case media::StreamStatus::Ended:

@@ -72,6 +72,10 @@ graphics::ImagePtr LoopbackWebServices::albumArt(int lookup) {
     return picture(6, 4, 0xFFC03000 | shade, 0xFF20A040);
 }
 
+void LoopbackWebServices::addStation(std::string name, std::string streamURL) {
+    extraStations_.emplace_back(std::move(name), std::move(streamURL));
+}
+
 bool LoopbackWebServices::start(int port, std::string* error) {
     return server_.start(error, port);
 }
@@ -119,7 +123,11 @@ void LoopbackWebServices::serveCatalogue(httplib::Response& response) const {
                                R"(, "streamURL": "no address at all", "imageURL": )" +
                                quoted(server_.url("/logo/broken-radio.png")) +
                                R"(, "desc": "Nothing to hear", "longDesc": "", "url": ""})";
-    response.set_content(R"({"station": [)" + station + ", " + broken + "]}", "application/json");
+    std::string more;
+    for (const auto& [name, streamURL] : extraStations_)
+        more += R"(, {"name": )" + quoted(name) + R"(, "streamURL": )" + quoted(streamURL) +
+                R"(, "imageURL": "", "desc": "On this machine", "longDesc": "", "url": ""})";
+    response.set_content(R"({"station": [)" + station + ", " + broken + more + "]}", "application/json");
 }
 
 void LoopbackWebServices::serveLogo(httplib::Response& response, bool testRadio) {

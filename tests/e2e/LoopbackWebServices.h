@@ -29,6 +29,10 @@ public:
 
     explicit LoopbackWebServices(std::string streamURL);
 
+    /// A station after the two, in the catalogue: before start() only.
+    void addStation(std::string name, std::string streamURL);
+    std::size_t stationCount() const { return 2 + extraStations_.size(); }
+
     /// Binds 127.0.0.1:`port`; false and *error (naming a port taken by another program) otherwise.
     bool start(int port, std::string* error);
     void stop() { server_.stop(); }
@@ -63,6 +67,7 @@ private:
     void waitForLogoRequests();
 
     std::string streamURL_;
+    std::vector<std::pair<std::string, std::string>> extraStations_;
     graphics::ImagePtr logo_;
     test_support::HttpsTestServer server_;
     mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Layer.h"
+#include "platform/media/MediaLog.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -17,7 +18,9 @@
 #include "radio/screens/StationsViewController.h"
 #include "tests/e2e/LoopbackWebServices.h"
 #include "tests/radio/model/DebugLogCapture.h"
+#include "tests/support/HttpsTestServer.h"
 #include "tests/support/IcecastFixture.h"
+#include "tests/support/LoopbackStreamServer.h"
 #include "tests/support/SessionBusFixture.h"
 
 #include <algorithm>
@@ -117,6 +120,7 @@ protected:
         ASSERT_TRUE(icecast_.setSong(kWarmUpSong, std::nullopt, &error)) << error;
         ASSERT_TRUE(bus_.start(&error)) << error;
         services_ = std::make_unique<LoopbackWebServices>(icecast_.streamURL());
+        addStations(*services_);
         ASSERT_TRUE(services_->start(ZEMO_E2E_PORT, &error))
             << error << " (the app of this build is set to it)";
         ::setenv("SSL_CERT_FILE", services_->caFile().c_str(), 1);
@@ -135,6 +139,9 @@ protected:
         if (!folder_.empty())
             std::filesystem::remove_all(folder_, ignored);
     }
+
+    /// Stations of a test's own, after the two every test has.
+    virtual void addStations(LoopbackWebServices&) {}
 
     /// What the process's main does, without a window: the delegate by its class name, its launch
     /// handler, the storyboard's first scene, then the application becomes active.
@@ -187,7 +194,7 @@ protected:
     }
 
     bool listHasLoaded() {
-        return runUntil([&] { return stations_->stations.size() == 2; });
+        return runUntil([&] { return stations_->stations.size() == services_->stationCount(); });
     }
 
     void changeSong(const std::string& song) {
@@ -478,6 +485,185 @@ TEST_F(PlaybackEndToEnd, AnAnswerForASongNoLongerPlayingChangesNothing) {
                  samePixels(graphics::Image::withContentsOfFile(controls.substr(artAddress + 7)), late))
         << controls;
     EXPECT_EQ(services_->lookups().size(), 4u);
+}
+
+/// Stations whose streams misbehave, on a loopback stream server that can fail on request, and one on an
+/// HTTPS server whose certificate authority nobody trusts. The player waits briefly, so that nothing here
+/// takes a minute.
+class StreamRoadsEndToEnd : public PlaybackEndToEnd {
+protected:
+    static constexpr const char* kGoneRadio = "Gone Radio";
+    static constexpr const char* kPageRadio = "Page Radio";
+    static constexpr const char* kSilentRadio = "Silent Radio";
+    static constexpr const char* kRefusedRadio = "Refused Radio";
+    static constexpr const char* kUntrustedRadio = "Untrusted Radio";
+    static constexpr const char* kFlakyRadio = "Flaky Radio";
+
+    void SetUp() override {
+        // Before the player is made here: it picks its audio output then.
+        ::setenv("ZEMO_AUDIO_OUTPUT", "null", 1);
+        std::string error;
+        ASSERT_TRUE(streams_.start(&error)) << error;
+        untrusted_.get("/stream\\.mp3", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(64 * 1024, '\0'), "audio/mpeg");
+        });
+        ASSERT_TRUE(untrusted_.start(&error)) << error;
+        refusedURL_ = "http://127.0.0.1:" + std::to_string(media_test::freeLoopbackPort()) + "/live.mp3";
+        auto player = media::StreamPlayer::shared();
+        previousTimings_ = player->timings();
+        player->setTimings({{0.5, 1, 1, 1}, 2});
+        mediaLines_ = std::make_shared<std::vector<std::string>>();
+        media::MediaLog::setSink([lines = mediaLines_](const std::string& line) { lines->push_back(line); });
+        PlaybackEndToEnd::SetUp();
+    }
+
+    void TearDown() override {
+        PlaybackEndToEnd::TearDown();
+        media::MediaLog::setSink({});
+        media::StreamPlayer::shared()->setTimings(previousTimings_);
+        untrusted_.stop();
+    }
+
+    void addStations(LoopbackWebServices& services) override {
+        using Server = media_test::LoopbackStreamServer;
+        services.addStation(kGoneRadio, streams_.url(Server::kNotFoundPath));
+        services.addStation(kPageRadio, streams_.url(Server::kPagePath));
+        services.addStation(kSilentRadio, streams_.url(Server::kSilentPath));
+        services.addStation(kRefusedRadio, refusedURL_);
+        services.addStation(kUntrustedRadio, untrusted_.url("/stream.mp3"));
+        services.addStation(kFlakyRadio, streams_.url(Server::kStreamPath));
+    }
+
+    static bool barsAnimate(const NowPlayingViewController& screen) {
+        return screen.nowPlayingImageView && screen.nowPlayingImageView->isAnimating();
+    }
+
+    static bool enabled(const std::weak_ptr<ui::Button>& outlet) {
+        auto button = outlet.lock();
+        return button && button->isEnabled();
+    }
+
+    media_test::LoopbackStreamServer streams_;
+    test_support::HttpsTestServer untrusted_;
+    std::string refusedURL_;
+    media::StreamTimings previousTimings_;
+    std::shared_ptr<std::vector<std::string>> mediaLines_;
+};
+
+TEST_F(StreamRoadsEndToEnd, AStationThatCannotPlayShowsItStoppedWithPlayToTryAgain) {
+    using Server = media_test::LoopbackStreamServer;
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    const struct {
+        const char* station;
+        std::string address;
+        std::string reason;
+    } cases[] = {
+        {kGoneRadio, streams_.url(Server::kNotFoundPath), "server answered 404 Not Found"},
+        {kPageRadio, streams_.url(Server::kPagePath), "not an audio stream"},
+        {kSilentRadio, streams_.url(Server::kSilentPath), "no audio for 2 s"},
+        {kRefusedRadio, refusedURL_, "connection refused"},
+        {kUntrustedRadio, untrusted_.url("/stream.mp3"), "server certificate not trusted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        mediaLines_->clear();
+        auto screen = open(c.station);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Station Unavailable..."; }))
+            << songLabel(*screen);
+        EXPECT_EQ(textOf(screen->artistLabel), c.station);
+        EXPECT_TRUE(enabled(screen->playButton));
+        EXPECT_FALSE(enabled(screen->pauseButton));
+        EXPECT_FALSE(barsAnimate(*screen));
+        EXPECT_FALSE(screen->track->isPlaying);
+        EXPECT_EQ(screen->radioPlayer()->playbackState(), media::PlaybackState::Stopped);
+        EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Stopped"; })) << playerctl({"status"});
+        dispatch::RunLoop::main().runFor(0.3);
+        EXPECT_EQ(*mediaLines_,
+                  std::vector<std::string>{"Stream " + c.address + " could not be played: " + c.reason});
+
+        // Play tries again, and says so again.
+        screen->playPressed();
+        EXPECT_FALSE(enabled(screen->playButton));
+        EXPECT_TRUE(runUntil([&] { return mediaLines_->size() == 2; }));
+        EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == "Station Unavailable..."; }))
+            << songLabel(*screen);
+        EXPECT_TRUE(enabled(screen->playButton));
+
+        backToTheList();
+        EXPECT_FALSE(listBarsAnimate());
+        EXPECT_FALSE(stations_->currentTrack && stations_->currentTrack->isPlaying);
+    }
+}
+
+TEST_F(StreamRoadsEndToEnd, AStreamThatDropsComesBackByItselfAndOnlyThenShowsAsPlaying) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(kFlakyRadio);
+    ASSERT_TRUE(screen);
+    const auto player = screen->radioPlayer();
+    // The stream names no song: the station stands for it once audio plays.
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kFlakyRadio; }))
+        << songLabel(*screen) << ": " << ::testing::PrintToString(*mediaLines_);
+    EXPECT_EQ(player->playbackState(), media::PlaybackState::Playing);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
+    screen->playPressed();
+    ASSERT_TRUE(barsAnimate(*screen));
+    const int requests = streams_.streamRequests();
+
+    // The server goes away for a few seconds: the screen says it is loading, the desktop that nothing
+    // plays.
+    streams_.goAway();
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Lade..."; })) << songLabel(*screen);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Stopped"; })) << playerctl({"status"});
+    EXPECT_FALSE(enabled(screen->playButton));
+    dispatch::RunLoop::main().runFor(1.5);
+    EXPECT_EQ(songLabel(*screen), "Lade...");
+    std::string error;
+    ASSERT_TRUE(streams_.comeBack(&error)) << error;
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kFlakyRadio; })) << songLabel(*screen);
+    EXPECT_GT(streams_.streamRequests(), requests);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
+    EXPECT_TRUE(barsAnimate(*screen));
+    ASSERT_EQ(mediaLines_->size(), 2u);
+    EXPECT_EQ(mediaLines_->back(),
+              "Stream " + streams_.url(media_test::LoopbackStreamServer::kStreamPath) + " reopened");
+
+    // Gone for good: after the back-off the station shows as unavailable, and the list agrees.
+    streams_.goAway();
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Lade..."; }));
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Station Unavailable..."; }, 15))
+        << songLabel(*screen);
+    EXPECT_TRUE(enabled(screen->playButton));
+    EXPECT_FALSE(barsAnimate(*screen));
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Stopped"; }));
+    EXPECT_EQ(mediaLines_->back(), "Stream " + streams_.url(media_test::LoopbackStreamServer::kStreamPath) +
+                                       " could not be reopened: connection refused");
+    backToTheList();
+    EXPECT_FALSE(listBarsAnimate());
+}
+
+TEST_F(StreamRoadsEndToEnd, PlayAfterALongPauseIsLiveAndNothingIsDownloadedMeanwhile) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(kFlakyRadio);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->radioPlayer()->status() == media::StreamStatus::Playing; }));
+    const int requests = streams_.streamRequests();
+
+    EXPECT_EQ(SessionBusFixture::playerctl({"pause"}).exitCode, 0);
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Station Paused..."; }));
+    EXPECT_TRUE(pollUntil([&] { return streams_.openStreams() == 0; })) << "the download goes on";
+    // Longer than the player waits for data: a pause is no stall.
+    dispatch::RunLoop::main().runFor(3);
+    EXPECT_EQ(songLabel(*screen), "Station Paused...");
+    EXPECT_EQ(streams_.streamRequests(), requests);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Paused"; }));
+
+    EXPECT_EQ(SessionBusFixture::playerctl({"play"}).exitCode, 0);
+    ASSERT_TRUE(runUntil([&] { return screen->radioPlayer()->status() == media::StreamStatus::Playing; }));
+    EXPECT_EQ(streams_.streamRequests(), requests + 1) << "resumed from old audio, not live";
+    EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == kFlakyRadio; })) << songLabel(*screen);
+    EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
+    EXPECT_TRUE(mediaLines_->empty()) << mediaLines_->front();
 }
 
 } // namespace
