@@ -39,6 +39,8 @@ public:
     int port() const { return port_; }
     bool isListening();
     std::string url(const std::string& path) const;
+    /// Ten seconds of the tone, as MP3.
+    const std::string& tone() const { return tone_; }
     /// How often the stream (not the playlist) was asked for.
     int streamRequests() const { return streamRequests_; }
     /// Stream connections open now.

@@ -4,6 +4,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MediaLog.h"
+#include "tests/support/HttpsTestServer.h"
 #include "tests/support/IcecastFixture.h"
 #include "tests/support/LoopbackStreamServer.h"
 
@@ -347,6 +348,54 @@ TEST_F(StreamPlayerRoadsTest, APausedStreamDownloadsNothingAndResumesLive) {
     ASSERT_TRUE(pumpUntil([&] { return player_->status() == media::StreamStatus::Playing; }));
     EXPECT_EQ(server_->streamRequests(), requests + 1) << "resumed from a buffer, not live";
     EXPECT_TRUE(logLines_->empty()) << logLines_->front();
+}
+
+TEST_F(StreamPlayerRoadsTest, AnHTTPSStreamPlaysOnlyWithATrustedCertificate) {
+    test_support::HttpsTestServer station;
+    station.get("/stream\\.mp3",
+                [tone = server_->tone()](const httplib::Request&, httplib::Response& response) {
+                    response.set_content(tone, "audio/mpeg");
+                });
+    std::string error;
+    ASSERT_TRUE(station.start(&error)) << error;
+    const auto otherAuthority = test_support::TestTLS::create(&error);
+    ASSERT_TRUE(otherAuthority) << error;
+    const char* previous = std::getenv("SSL_CERT_FILE");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+
+    const struct {
+        const char* trusting;
+        std::optional<std::string> certificateFile;
+        bool plays;
+    } cases[] = {
+        {"its authority", station.caFile(), true},
+        {"another authority", otherAuthority->caFile(), false},
+        {"the system's store", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trusting);
+        if (c.certificateFile)
+            ::setenv("SSL_CERT_FILE", c.certificateFile->c_str(), 1);
+        else
+            ::unsetenv("SSL_CERT_FILE");
+        logLines_->clear();
+        play(station.url("/stream.mp3"));
+        const auto expected = c.plays ? media::StreamStatus::Playing : media::StreamStatus::Failed;
+        EXPECT_TRUE(pumpUntil([&] { return player_->status() == expected; }))
+            << "status " << static_cast<int>(player_->status()) << ", "
+            << ::testing::PrintToString(*logLines_);
+        if (!c.plays) {
+            EXPECT_EQ(*logLines_,
+                      std::vector<std::string>{"Stream " + station.url("/stream.mp3") +
+                                               " could not be played: server certificate not trusted"});
+        }
+        player_->stop();
+    }
+    if (saved)
+        ::setenv("SSL_CERT_FILE", saved->c_str(), 1);
+    else
+        ::unsetenv("SSL_CERT_FILE");
+    station.stop();
 }
 
 TEST(StreamPlayerView, StaysZeroSizedAndHidden) {
