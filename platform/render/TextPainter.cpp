@@ -312,9 +312,11 @@ void paintTextView(cairo_t* cr, const ui::TextView& view, const graphics::Rect& 
     style.alignment = view.textAlignment();
     const graphics::EdgeInsets inset = view.textContainerInset();
     const float padding = view.textContainer()->lineFragmentPadding;
-    const graphics::Rect rect(bounds.minX() + inset.left + padding, bounds.minY() + inset.top,
+    // The text lies in the content, which the bounds' origin scrolls; the bounds show a part of it.
+    const float contentHeight = std::max(bounds.height(), view.contentSize().height);
+    const graphics::Rect rect(inset.left + padding, inset.top,
                               bounds.width() - inset.left - inset.right - 2 * padding,
-                              bounds.height() - inset.top - inset.bottom);
+                              contentHeight - inset.top - inset.bottom);
     cairo_save(cr);
     cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
     cairo_clip(cr);

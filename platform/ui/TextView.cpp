@@ -16,12 +16,13 @@ std::shared_ptr<TextView> TextView::create(const graphics::Rect& frame,
 }
 
 TextView::TextView(const graphics::Rect& frame, std::shared_ptr<TextContainer> textContainer)
-    : View(frame),
+    : ScrollView(frame),
       textContainer_(textContainer ? std::move(textContainer) : std::make_shared<TextContainer>()) {
     textContainer_->size = frame.size;
 }
 
 void TextView::textDidChange() {
+    setNeedsLayout();
     setNeedsDisplay();
 }
 
@@ -35,6 +36,12 @@ void TextView::setAttributedText(std::optional<AttributedString> text) {
     text_ = text ? text->string() : std::string();
     attributedText_ = std::move(text);
     textDidChange();
+}
+
+void TextView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    const graphics::Size size = bounds().size;
+    setContentSize({size.width, sizeThatFits(size).height});
 }
 
 void TextView::setFont(std::optional<Font> font) {
@@ -56,11 +63,6 @@ void TextView::setTextContainerInset(graphics::EdgeInsets inset) {
     textContainerInset_ = inset;
     setNeedsLayout();
     setNeedsDisplay();
-}
-
-void TextView::setContentInset(graphics::EdgeInsets inset) {
-    contentInset_ = inset;
-    setNeedsLayout();
 }
 
 graphics::Size TextView::sizeThatFits(graphics::Size size) const {

@@ -4,7 +4,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/View.h"
+#include "platform/ui/ScrollView.h"
 
 #include <memory>
 #include <optional>
@@ -19,8 +19,9 @@ struct TextContainer {
     float lineFragmentPadding = 5;
 };
 
-/// A view of scrollable, optionally editable multi-line text.
-class TextView : public View {
+/// A view of scrollable, optionally editable multi-line text: a scroll view whose content is the text
+/// wrapped at its width, so text longer than the view scrolls by wheel and drag.
+class TextView : public ScrollView {
 public:
     static std::shared_ptr<TextView> create(const graphics::Rect& frame = {},
                                             std::shared_ptr<TextContainer> textContainer = nullptr);
@@ -45,19 +46,16 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
 
     /// Space between the view's edges and the text container.
     graphics::EdgeInsets textContainerInset() const { return textContainerInset_; }
     void setTextContainerInset(graphics::EdgeInsets inset);
-    /// Space added around the scrolled content.
-    graphics::EdgeInsets contentInset() const { return contentInset_; }
-    void setContentInset(graphics::EdgeInsets inset);
     const std::shared_ptr<TextContainer>& textContainer() const { return textContainer_; }
 
     /// The text's size wrapped at the width of `size`, plus the insets; the width stays that of `size`.
     graphics::Size sizeThatFits(graphics::Size size) const override;
+    /// The content is the text at the view's width.
+    void layoutSubviews() override;
 
 private:
     void textDidChange();
@@ -68,11 +66,9 @@ private:
     std::optional<graphics::Color> textColor_;
     TextAlignment textAlignment_ = TextAlignment::Natural;
     graphics::EdgeInsets textContainerInset_{8, 0, 8, 0};
-    graphics::EdgeInsets contentInset_;
     std::shared_ptr<TextContainer> textContainer_;
     bool editable_ = true;
     bool selectable_ = true;
-    bool scrollEnabled_ = true;
 };
 
 } // namespace ui
