@@ -43,7 +43,7 @@ float distance(graphics::Point a, graphics::Point b) {
 } // namespace
 
 InputRouter::InputRouter(const std::shared_ptr<View>& root, std::shared_ptr<Application> application)
-    : root_(root), application_(std::move(application)) {}
+    : root_(root), application_(std::move(application)), keyboardNavigation_(root) {}
 
 graphics::Point InputRouter::pointIn(const View& view, graphics::Point point) const {
     return view.convertPointFromView(point, root());
@@ -51,6 +51,7 @@ graphics::Point InputRouter::pointIn(const View& view, graphics::Point point) co
 
 void InputRouter::touchBegan(graphics::Point point, double time) {
     touchCancelled();
+    keyboardNavigation_.dropFocus();
     const std::shared_ptr<View> top = root();
     if (!top)
         return;
@@ -178,7 +179,8 @@ void InputRouter::keyPressed(InputKey key) {
         keyboardFocus_.deleteBackward();
         break;
     case InputKey::Return:
-        keyboardFocus_.returnPressed();
+        if (keyboardFocus_.field() || !keyboardNavigation_.returnPressed())
+            keyboardFocus_.returnPressed();
         break;
     case InputKey::Space:
         // While a field has the focus the space arrives as typed text.
@@ -196,6 +198,38 @@ void InputRouter::keyPressed(InputKey key) {
         break;
     case InputKey::MediaPrevious:
         sendRemoteControlEvent(RemoteControlEventSubtype::PreviousTrack);
+        break;
+    case InputKey::Up:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::LineUp);
+        break;
+    case InputKey::Down:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::LineDown);
+        break;
+    case InputKey::PageUp:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::PageUp);
+        break;
+    case InputKey::PageDown:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::PageDown);
+        break;
+    case InputKey::Home:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::Home);
+        break;
+    case InputKey::End:
+        keyboardNavigation_.scroll(KeyboardNavigation::Scroll::End);
+        break;
+    case InputKey::Escape:
+        // Escape leaves a text field first, as its Return would.
+        if (keyboardFocus_.field())
+            keyboardFocus_.endEditing();
+        else
+            keyboardNavigation_.escapePressed();
+        break;
+    case InputKey::Tab:
+    case InputKey::BackTab:
+        keyboardNavigation_.moveFocus(key == InputKey::Tab);
+        break;
+    case InputKey::Close:
+        closeRequested();
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Responder.h"
 
 #include <memory>
@@ -18,7 +19,26 @@ class TableView;
 class View;
 
 /// Keys the window hands over by meaning rather than by code.
-enum class InputKey { Backspace, Return, Space, MediaPlayPause, MediaStop, MediaNext, MediaPrevious };
+enum class InputKey {
+    Backspace,
+    Return,
+    Space,
+    MediaPlayPause,
+    MediaStop,
+    MediaNext,
+    MediaPrevious,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Escape,
+    Tab,
+    BackTab,
+    /// Ctrl+Q or Ctrl+W: the window closes as through the window manager.
+    Close,
+};
 
 /// Routes a desktop window's input into its view tree. One touch at a time (the mouse or the first
 /// finger), in the root view's coordinates, with times in seconds: the deepest view under it that takes
@@ -27,8 +47,9 @@ enum class InputKey { Backspace, Return, Space, MediaPlayPause, MediaStop, Media
 /// view; a touch that moves more than kDragThreshold inside a scroll view drags the content instead
 /// (cancelling the control or row) and lets go with the finger's speed, so a pull down past the top
 /// reaches the refresh control. The wheel scrolls the scroll view under the pointer. Media keys, and the
-/// space bar while no text field has the focus, become remote-control events for the first responder.
-/// Main thread only.
+/// space bar while no text field has the focus, become remote-control events for the first responder;
+/// the other keys move around the screen that shows (KeyboardNavigation). A click is a click whether or
+/// not the window had the focus. Main thread only.
 class InputRouter {
 public:
     /// A release this long after the last move leaves the content without momentum.
@@ -59,6 +80,7 @@ public:
     void closeRequested();
 
     KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
+    KeyboardNavigation& keyboardNavigation() { return keyboardNavigation_; }
 
 private:
     struct Touch {
@@ -84,6 +106,7 @@ private:
     std::weak_ptr<View> root_;
     std::shared_ptr<Application> application_;
     KeyboardFocus keyboardFocus_;
+    KeyboardNavigation keyboardNavigation_;
     std::optional<Touch> touch_;
 };
 

@@ -384,11 +384,14 @@ void TableView::endRowTouch(graphics::Point point) {
     touchedRow_.reset();
     if (TableViewCellPtr cell = cellForRowAtIndexPath(touched))
         cell->setHighlighted(false);
-    if (indexPathForRowAtPoint(point) != touched)
-        return;
-    selectRowAtIndexPath(touched, false);
+    if (indexPathForRowAtPoint(point) == touched)
+        selectRowFromInput(touched);
+}
+
+void TableView::selectRowFromInput(const IndexPath& indexPath) {
+    selectRowAtIndexPath(indexPath, false);
     if (std::shared_ptr<TableViewDelegate> listener = delegate())
-        listener->didSelectRowAtIndexPath(*this, touched);
+        listener->didSelectRowAtIndexPath(*this, indexPath);
 }
 
 void TableView::cancelRowTouch() {

@@ -109,6 +109,8 @@ public:
     /// Selects from code: no delegate call.
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    /// Selects as the user does (a tap, the Return key): the delegate hears of it.
+    void selectRowFromInput(const IndexPath& indexPath);
 
     // Touches on rows, as the window delivers them (content coordinates): a touch down highlights the
     // row, a release on the same row selects it and tells the delegate; a drag cancels the touch.

@@ -11,6 +11,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/UIValueConversions.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,65 @@ TEST_F(KeyboardRoutingTest, MediaKeysAndTheSpaceBarBecomeRemoteControlEvents) {
     router.keyPressed(InputKey::Backspace);
     router.keyPressed(InputKey::Return);
     EXPECT_TRUE(posted.empty()) << "editing keys without a focused field do nothing";
+}
+
+TEST_F(InputRouterTest, ALongTextViewScrollsByWheelAndDrag) {
+    auto text = TextView::create({0, 100, 375, 200});
+    std::string paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += "A station's long description, line after line. ";
+    text->setText(paragraphs);
+    text->setFont(Font::systemFontOfSize(17));
+    root->addSubview(text);
+    root->layoutIfNeeded();
+    const float height = text->contentSize().height;
+    ASSERT_GT(height, 400) << "the content is the whole text";
+    EXPECT_FLOAT_EQ(text->contentSize().width, 375);
+
+    router.wheelScrolled({100, 200}, {0, 120});
+    EXPECT_FLOAT_EQ(text->contentOffset().y, 120);
+    router.touchBegan({100, 250}, now);
+    for (float y = 240; y >= 150; y -= 10)
+        router.touchMoved({100, y}, now += 0.05);
+    router.touchEnded({100, 150}, now += 0.5);
+    EXPECT_FLOAT_EQ(text->contentOffset().y, 220);
+    router.wheelScrolled({100, 200}, {0, 100000});
+    EXPECT_FLOAT_EQ(text->contentOffset().y, height - 200) << "down to the text's end";
+
+    text->setText("Short.");
+    root->layoutIfNeeded();
+    EXPECT_LT(text->contentSize().height, 200);
+}
+
+TEST_F(InputRouterTest, TheClickThatFocusesTheWindowLands) {
+    // Window managers tell of the new focus before, during or after the click that gave it.
+    enum Step { Focus, Press, Release };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"focus first", {Focus, Press, Release}},
+        {"focus while pressed", {Press, Focus, Release}},
+        {"focus after the click", {Press, Release, Focus}},
+    };
+    auto button = Button::create({0, 0, 100, 100});
+    root->addSubview(button);
+    int taps = 0;
+    button->addAction([&taps](const ControlPtr&) { ++taps; }, ControlEvents::TouchUpInside);
+    for (const auto& order : orders) {
+        router.windowFocusChanged(false);
+        taps = 0;
+        for (Step step : order.steps) {
+            if (step == Focus)
+                router.windowFocusChanged(true);
+            else if (step == Press)
+                router.touchBegan({50, 50}, now += 0.01);
+            else
+                router.touchEnded({50, 50}, now += 0.01);
+        }
+        EXPECT_EQ(taps, 1) << order.name;
+        EXPECT_EQ(application->applicationState(), ApplicationState::Active) << order.name;
+    }
 }
 
 TEST_F(InputRouterTest, WindowFocusMakesTheApplicationActiveOrInactive) {
