@@ -4,11 +4,13 @@
 #include "platform/ui/InputRouter.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <sstream>
 
 namespace render {
 
@@ -31,7 +33,30 @@ double seconds(Uint32 timestamp) {
 }
 
 std::optional<ui::InputKey> inputKeyFor(const SDL_Keysym& key) {
+    const bool control = (key.mod & KMOD_CTRL) != 0;
+    if (control) {
+        if (key.sym == SDLK_q || key.sym == SDLK_w) {
+            return ui::InputKey::Close;
+        }
+        return std::nullopt;
+    }
     switch (key.sym) {
+    case SDLK_UP:
+        return ui::InputKey::Up;
+    case SDLK_DOWN:
+        return ui::InputKey::Down;
+    case SDLK_PAGEUP:
+        return ui::InputKey::PageUp;
+    case SDLK_PAGEDOWN:
+        return ui::InputKey::PageDown;
+    case SDLK_HOME:
+        return ui::InputKey::Home;
+    case SDLK_END:
+        return ui::InputKey::End;
+    case SDLK_ESCAPE:
+        return ui::InputKey::Escape;
+    case SDLK_TAB:
+        return (key.mod & KMOD_SHIFT) ? ui::InputKey::BackTab : ui::InputKey::Tab;
     case SDLK_BACKSPACE:
         return ui::InputKey::Backspace;
     case SDLK_RETURN:
@@ -52,21 +77,34 @@ std::optional<ui::InputKey> inputKeyFor(const SDL_Keysym& key) {
     }
 }
 
-/// SDL's video drivers for the display servers the environment names, in SDL's list form.
-std::string desktopVideoDrivers() {
-    std::string drivers;
-    if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11) {
-        drivers = "x11";
+constexpr float kReferenceDpi = 96;
+
+/// The X server's resource string (what xrdb loaded), empty when there is none.
+std::string xResources() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return {};
     }
-    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
-    }
-    return drivers;
+    const char* resources = XResourceManagerString(display);
+    std::string result = resources ? resources : "";
+    XCloseDisplay(display);
+    return result;
 }
 
 bool repeats(ui::InputKey key) {
-    // Held down, only editing keys repeat; a held space must not toggle playback again and again.
-    return key == ui::InputKey::Backspace;
+    // Held down, only editing and moving keys repeat; a held space must not toggle playback again and again.
+    switch (key) {
+    case ui::InputKey::Backspace:
+    case ui::InputKey::Up:
+    case ui::InputKey::Down:
+    case ui::InputKey::PageUp:
+    case ui::InputKey::PageDown:
+    case ui::InputKey::Tab:
+    case ui::InputKey::BackTab:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -116,10 +154,14 @@ private:
 std::optional<std::string> Window::connect() {
     // SIGINT and SIGTERM stay the application's: they already end it through applicationWillTerminate.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A click that gives the window the focus is still a click (SDL drops it by default).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // On Wayland the compositor's frame around the window, drawn by libdecor where it is installed.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
     if (!std::getenv("SDL_VIDEODRIVER")) {
         // Only the desktops the environment names: left to itself SDL would fall back to an invisible
         // offscreen window, and a display library that finds no server prints lines of its own.
-        const std::string drivers = desktopVideoDrivers();
+        const std::string drivers = videoDriversFor(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
         if (drivers.empty()) {
             return kNoDisplayMessage;
         }
@@ -135,6 +177,42 @@ void Window::disconnect() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::string Window::videoDriversFor(const char* x11Display, const char* waylandDisplay) {
+    std::string drivers;
+    // Wayland first: through the X compatibility layer the window would be blurred up from 1×.
+    if (waylandDisplay && *waylandDisplay) {
+        drivers = "wayland";
+    }
+    if (x11Display && *x11Display) {
+        drivers += drivers.empty() ? "x11" : ",x11";
+    }
+    return drivers;
+}
+
+float Window::desktopScaleFor(const char* gdkScale, const std::string& xResources) {
+    if (gdkScale && *gdkScale) {
+        char* end = nullptr;
+        const long whole = std::strtol(gdkScale, &end, 10);
+        if (*end == '\0' && whole >= 1 && whole <= 8) {
+            return static_cast<float>(whole);
+        }
+    }
+    std::istringstream lines(xResources);
+    std::string line;
+    const std::string key = "Xft.dpi:";
+    while (std::getline(lines, line)) {
+        if (line.compare(0, key.size(), key) != 0) {
+            continue;
+        }
+        char* end = nullptr;
+        const float dpi = std::strtof(line.c_str() + key.size(), &end);
+        if (end != line.c_str() + key.size() && dpi > 0) {
+            return std::clamp(dpi / kReferenceDpi, 1.0f, 8.0f);
+        }
+    }
+    return 1;
+}
+
 std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root, std::string* error) {
     if (!root) {
         setError(error, "no view to show");
@@ -144,13 +222,23 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
         setError(error, *noDisplay);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidthPoints, kHeightPoints, SDL_WINDOW_ALLOW_HIGHDPI);
+    // Wayland scales by itself (the window's size stays in points); elsewhere the window is made larger.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const float unitsPerPoint =
+        driver == "wayland" ? 1
+                            : desktopScaleFor(std::getenv("GDK_SCALE"), driver == "x11" ? xResources() : "");
+    const auto units = [unitsPerPoint](int points) {
+        return static_cast<int>(std::lround(points * unitsPerPoint));
+    };
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, units(kWidthPoints),
+                         units(kHeightPoints), SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window) {
         setError(error, kNoDisplayMessage);
         disconnect();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, units(kMinimumWidthPoints), units(kMinimumHeightPoints));
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -161,7 +249,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
         disconnect();
         return nullptr;
     }
-    std::unique_ptr<Window> result(new Window(window, renderer, std::move(root)));
+    std::unique_ptr<Window> result(new Window(window, renderer, std::move(root), unitsPerPoint));
     if (!result->updatePixelSize()) {
         setError(error, std::string("cannot draw into the window: ") + SDL_GetError());
         return nullptr;
@@ -169,8 +257,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
     return result;
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root)
-    : window_(window), renderer_(renderer), root_(std::move(root)), waiter_(std::make_shared<EventWaiter>()) {
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root, float unitsPerPoint)
+    : window_(window), renderer_(renderer), root_(std::move(root)), waiter_(std::make_shared<EventWaiter>()),
+      unitsPerPoint_(unitsPerPoint) {
     wakeEventType();
     // SDL starts with text input on; typing reaches a text field only while one has the focus.
     SDL_StopTextInput();
@@ -189,10 +278,15 @@ Window::~Window() {
 bool Window::updatePixelSize() {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0 ||
+        windowWidth <= 0 || windowHeight <= 0) {
         return false;
     }
-    if (texture_ && width == pixelWidth_ && height == pixelHeight_) {
+    const graphics::Size points{windowWidth / unitsPerPoint_, windowHeight / unitsPerPoint_};
+    if (texture_ && width == pixelWidth_ && height == pixelHeight_ && points == pointSize_) {
         return true;
     }
     if (texture_) {
@@ -202,10 +296,18 @@ bool Window::updatePixelSize() {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     pixelWidth_ = width;
     pixelHeight_ = height;
-    scale_ = static_cast<float>(width) / kWidthPoints;
+    pointSize_ = points;
+    scale_ = static_cast<float>(width) / points.width;
+    // The screens are laid out for the window's size.
+    root_->setFrame({{0, 0}, points});
+    root_->layoutIfNeeded();
     // A new size starts from nothing: the first paint at it covers the whole window.
     canvas_ = std::make_unique<WindowCanvas>(width, height, scale_);
     return texture_ != nullptr;
+}
+
+graphics::Point Window::pointAt(int x, int y) const {
+    return {static_cast<float>(x) / unitsPerPoint_, static_cast<float>(y) / unitsPerPoint_};
 }
 
 void Window::paint() {
@@ -274,7 +376,7 @@ bool Window::dispatch(const SDL_Event& event, ui::InputRouter& router) {
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
             return false;
         }
-        const graphics::Point point{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        const graphics::Point point = pointAt(event.button.x, event.button.y);
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             router.touchBegan(point, seconds(event.button.timestamp));
         } else {
@@ -286,8 +388,7 @@ bool Window::dispatch(const SDL_Event& event, ui::InputRouter& router) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) {
             return false;
         }
-        router.touchMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                          seconds(event.motion.timestamp));
+        router.touchMoved(pointAt(event.motion.x, event.motion.y), seconds(event.motion.timestamp));
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -300,7 +401,7 @@ bool Window::dispatch(const SDL_Event& event, ui::InputRouter& router) {
         } else if (!fingerDown_ || finger.fingerId != fingerId_) {
             return false;
         }
-        const graphics::Point point{finger.x * kWidthPoints, finger.y * kHeightPoints};
+        const graphics::Point point{finger.x * pointSize_.width, finger.y * pointSize_.height};
         const double time = seconds(finger.timestamp);
         if (event.type == SDL_FINGERDOWN) {
             router.touchBegan(point, time);
@@ -315,7 +416,7 @@ bool Window::dispatch(const SDL_Event& event, ui::InputRouter& router) {
     case SDL_MOUSEWHEEL: {
         const float direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         // Wheel up (positive y) moves towards the content's start.
-        router.wheelScrolled({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
+        router.wheelScrolled(pointAt(event.wheel.mouseX, event.wheel.mouseY),
                              {direction * event.wheel.preciseX * kWheelStepPoints,
                               -direction * event.wheel.preciseY * kWheelStepPoints});
         return true;

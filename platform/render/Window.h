@@ -20,12 +20,17 @@ class InputRouter;
 
 namespace render {
 
-/// A desktop window that shows a view tree, painted at the display's pixel density (HiDPI-aware), and
-/// hands its mouse, finger, wheel, keyboard and window events to an input router. Main thread only.
+/// A desktop window that shows a view tree, painted at the desktop's scale, and hands its mouse, finger,
+/// wheel, keyboard and window events to an input router. It opens at 375 × 667 points and may be resized
+/// (down to kMinimumWidthPoints × kMinimumHeightPoints) or maximised: the root view takes the window's size
+/// in points and lays its subviews out for it. The scale is the compositor's on Wayland; elsewhere GDK_SCALE,
+/// else the X resources' Xft.dpi over 96. Main thread only.
 class Window {
 public:
     static constexpr int kWidthPoints = 375;
     static constexpr int kHeightPoints = 667;
+    static constexpr int kMinimumWidthPoints = 320;
+    static constexpr int kMinimumHeightPoints = 480;
     /// Points one wheel step scrolls.
     static constexpr float kWheelStepPoints = 40;
     /// The one line said when no window can be opened.
@@ -36,6 +41,12 @@ public:
     /// that succeeded is matched by one disconnect.
     static std::optional<std::string> connect();
     static void disconnect();
+    /// SDL's video drivers to try, in SDL's list form, for the display servers the environment names
+    /// (`x11Display` DISPLAY, `waylandDisplay` WAYLAND_DISPLAY; null or empty when unset): Wayland first.
+    static std::string videoDriversFor(const char* x11Display, const char* waylandDisplay);
+    /// The desktop's scale where the display server leaves scaling to the program: GDK_SCALE (a whole
+    /// number) when set, else `xResources`' Xft.dpi over 96; never below 1.
+    static float desktopScaleFor(const char* gdkScale, const std::string& xResources);
     /// Opens a window titled `title` showing `root`; nullptr and `error` set when there is no display.
     static std::unique_ptr<Window> open(const std::string& title, ui::ViewPtr root,
                                         std::string* error = nullptr);
@@ -62,6 +73,8 @@ public:
 
     /// Device pixels per point.
     float scale() const { return scale_; }
+    /// The window's size in points, which the root view has.
+    graphics::Size pointSize() const { return pointSize_; }
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     /// SDL's identifier of the window, as its events carry it.
@@ -70,8 +83,9 @@ public:
 private:
     class EventWaiter;
 
-    Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root);
+    Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root, float unitsPerPoint);
     bool updatePixelSize();
+    graphics::Point pointAt(int x, int y) const;
     /// False for events that are not the router's business.
     bool dispatch(const SDL_Event& event, ui::InputRouter& router);
     bool dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router);
@@ -86,6 +100,9 @@ private:
     std::int64_t fingerId_ = -1;
     bool fingerDown_ = false;
     float scale_ = 1;
+    /// SDL's window coordinates per point: the desktop scale where SDL's coordinates are pixels, else 1.
+    float unitsPerPoint_ = 1;
+    graphics::Size pointSize_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
 };

@@ -148,6 +148,60 @@ TEST_F(WindowHostTest, MouseAndWheelReachTheViews) {
     EXPECT_TRUE(pumpUntil([&] { return scroll->contentOffset().y == 2 * render::Window::kWheelStepPoints; }));
 }
 
+TEST_F(WindowHostTest, AResizedWindowLaysItsScreensOutForItsSizeDownToAMinimum) {
+    auto bar = ui::View::create({0, 0, 375, 44});
+    bar->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    window->addSubview(bar);
+    settle();
+    SDL_Window* shown = SDL_GetWindowFromID(windowID());
+    ASSERT_NE(shown, nullptr);
+    const struct {
+        int width, height;
+        graphics::Size points;
+    } sizes[] = {
+        {600, 800, {600, 800}},
+        {1200, 900, {1200, 900}},
+        {100, 100, {render::Window::kMinimumWidthPoints, render::Window::kMinimumHeightPoints}},
+        {375, 667, {375, 667}},
+    };
+    for (const auto& size : sizes) {
+        const std::uint64_t before = paints();
+        SDL_SetWindowSize(shown, size.width, size.height);
+        EXPECT_TRUE(pumpUntil([&] { return paints() > before && window->bounds().size == size.points; }))
+            << size.width << "x" << size.height;
+        EXPECT_EQ(host->window()->pointSize(), size.points);
+        EXPECT_FLOAT_EQ(bar->frame().width(), size.points.width) << "the bar follows the window's width";
+        EXPECT_EQ(host->window()->pixelWidth(), static_cast<int>(size.points.width));
+    }
+}
+
+TEST(WindowHostScaleTest, AtTheDesktopsScaleTheWindowHasMorePixelsAndClicksLandInPoints) {
+    const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
+    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
+    const ScopedEnvironment scale{"GDK_SCALE", "2"};
+    auto application = std::make_shared<ui::Application>();
+    auto window = ui::Window::create();
+    auto host = std::make_shared<render::WindowHost>();
+    ASSERT_EQ(host->connect(), std::nullopt);
+    ASSERT_EQ(host->show(window, *application), std::nullopt);
+    const render::Window& shown = *host->window();
+    EXPECT_FLOAT_EQ(shown.scale(), 2);
+    EXPECT_EQ(shown.pixelWidth(), 750);
+    EXPECT_EQ(shown.pixelHeight(), 1334);
+    EXPECT_EQ(shown.pointSize(), (graphics::Size{375, 667}));
+    EXPECT_EQ(window->bounds().size, (graphics::Size{375, 667}));
+
+    auto button = ui::Button::create({100, 100, 100, 44});
+    window->addSubview(button);
+    int taps = 0;
+    button->addAction([&taps](const ui::ControlPtr&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+    // Window coordinates are pixels here: (240, 240) is the point (120, 120), inside the button.
+    push(mouseButton(shown.windowID(), true, 240, 240));
+    push(mouseButton(shown.windowID(), false, 240, 240));
+    EXPECT_TRUE(pumpUntil([&] { return taps == 1; }));
+    host->close();
+}
+
 TEST_F(WindowHostTest, AWakeFromAnotherThreadEndsTheSleep) {
     settle();
     std::atomic<bool> ran{false};
@@ -162,18 +216,35 @@ std::vector<std::string>& delegateCalls() {
     return calls;
 }
 
+/// How the user closes the window in the next run.
+SDL_Event& closingEvent() {
+    static SDL_Event event{};
+    return event;
+}
+
+SDL_Event windowManagerClose() {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    return close;
+}
+
+SDL_Event controlKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = KMOD_LCTRL;
+    return event;
+}
+
 /// Closes the window once the application runs, as the user would.
 class ClosingDelegate : public ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(ui::Application&,
                                                   const std::optional<foundation::Dictionary>&) override {
         delegateCalls().push_back("launch");
-        dispatch::mainQueue()->async([] {
-            SDL_Event close{};
-            close.type = SDL_WINDOWEVENT;
-            close.window.event = SDL_WINDOWEVENT_CLOSE;
-            SDL_PushEvent(&close);
-        });
+        dispatch::mainQueue()->async([] { SDL_PushEvent(&closingEvent()); });
         return true;
     }
     void applicationWillTerminate(ui::Application&) override { delegateCalls().push_back("willTerminate"); }
@@ -183,15 +254,27 @@ TEST(WindowHostMainTest, ClosingTheWindowEndsTheApplicationThroughWillTerminate)
     const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
     const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
     foundation::ClassBuilder<ClosingDelegate>("ClosingDelegate", "UIResponder");
-    std::shared_ptr<render::WindowHost> host = render::WindowHost::install();
-    ui::setApplicationLaunchHook([](ui::Application&) {
-        static std::shared_ptr<ui::Window> window = ui::Window::create();
-        window->makeKeyAndVisible();
-    });
+    const struct {
+        const char* name;
+        SDL_Event event;
+    } roads[] = {
+        {"the window manager's close", windowManagerClose()},
+        {"Ctrl+Q", controlKey(SDLK_q)},
+        {"Ctrl+W", controlKey(SDLK_w)},
+    };
+    for (const auto& road : roads) {
+        delegateCalls().clear();
+        closingEvent() = road.event;
+        std::shared_ptr<render::WindowHost> host = render::WindowHost::install();
+        ui::setApplicationLaunchHook([](ui::Application&) {
+            static std::shared_ptr<ui::Window> window = ui::Window::create();
+            window->makeKeyAndVisible();
+        });
 
-    EXPECT_EQ(ui::ApplicationMain(0, nullptr, "", "ClosingDelegate"), 0);
-    EXPECT_EQ(delegateCalls(), (std::vector<std::string>{"launch", "willTerminate"}));
-    EXPECT_EQ(host->window(), nullptr) << "closed before the delegate heard of it";
+        EXPECT_EQ(ui::ApplicationMain(0, nullptr, "", "ClosingDelegate"), 0) << road.name;
+        EXPECT_EQ(delegateCalls(), (std::vector<std::string>{"launch", "willTerminate"})) << road.name;
+        EXPECT_EQ(host->window(), nullptr) << road.name << ": closed before the delegate heard of it";
+    }
 
     ui::setApplicationLaunchHook({});
     ui::setApplicationWindowHost(nullptr);

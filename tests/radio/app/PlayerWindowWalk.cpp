@@ -1,6 +1,10 @@
 // The player as its main starts it, with the bundled catalogue, in a real window: clicks the first station
 // the way a mouse does and reports what the window shows on stdout, one "walk:" line per step. Ends by
 // closing the window; exit code 0 once the now-playing screen showed, 1 when a step timed out.
+//
+// With --unfocused it runs under a window manager (openbox, which it starts) and clicks as the user does,
+// through the X server (xdotool), after another client (xmessage) took the focus: the click that gives the
+// player the focus must open the station too.
 
 #include "platform/dispatch/Queue.h"
 #include "platform/render/WindowHost.h"
@@ -13,17 +17,42 @@
 #include "radio/screens/NowPlayingViewController.h"
 #include "radio/screens/RadioScreensClasses.h"
 #include "radio/screens/StationsViewController.h"
+#include "tests/support/SpawnedProcess.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kPollSeconds = 0.05;
 constexpr double kStepTimeoutSeconds = 20;
+
+/// The helper programs of the unfocused walk, running until the walk ends.
+std::vector<media_test::SpawnedProcess>& helpers() {
+    static std::vector<media_test::SpawnedProcess> running;
+    return running;
+}
+
+bool startHelper(const std::vector<std::string>& arguments) {
+    const std::optional<std::string> program = media_test::findExecutable(arguments.front());
+    std::string error;
+    std::vector<std::string> withPath = arguments;
+    if (program)
+        withPath.front() = *program;
+    std::optional<media_test::SpawnedProcess> started =
+        program ? media_test::SpawnedProcess::start(withPath, "", &error) : std::nullopt;
+    if (!started) {
+        std::printf("walk: cannot start %s %s\n", arguments.front().c_str(), error.c_str());
+        return false;
+    }
+    helpers().push_back(std::move(*started));
+    return true;
+}
 
 void say(const std::string& line) {
     std::printf("walk: %s\n", line.c_str());
@@ -64,9 +93,26 @@ void closeWindow(std::uint32_t windowID) {
     pushWindowEvent(event);
 }
 
+/// Starts openbox and waits until it manages the screen, so that it also frames the player's window.
+bool startWindowManager() {
+    if (!startHelper({"openbox"}))
+        return false;
+    const std::optional<std::string> xprop = media_test::findExecutable("xprop");
+    for (int attempt = 0; xprop && attempt < 100; ++attempt) {
+        const media_test::CommandResult check =
+            media_test::runCommand({*xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, 5);
+        if (check.output.find("window id") != std::string::npos)
+            return true;
+        SDL_Delay(50);
+    }
+    say("the window manager did not start");
+    return false;
+}
+
 /// One step of the walk: polled on the main queue until it reports done, then the next one runs.
 struct Walk {
     std::shared_ptr<render::WindowHost> host;
+    bool unfocused = false;
     int exitCode = 1;
 
     /// Waits for `done`, then runs `next`; on time-out says so and closes the window.
@@ -100,7 +146,39 @@ struct Walk {
                 return table && !table->visibleCells().empty() && host->window() &&
                        host->window()->paintCount() > 0;
             },
-            [this] { clickFirstStation(); });
+            [this] { unfocused ? giveTheFocusAway() : clickFirstStation(); });
+    }
+
+    bool hasFocus() const {
+        SDL_Window* shown = SDL_GetWindowFromID(host->window()->windowID());
+        return shown && (SDL_GetWindowFlags(shown) & SDL_WINDOW_INPUT_FOCUS);
+    }
+
+    void giveTheFocusAway() {
+        await(
+            "the player to have the focus", [this] { return hasFocus(); },
+            [this] {
+                // Away from the player's window, which sits in the middle of the screen.
+                if (!startHelper({"xmessage", "-geometry", "+0+0", "another window"}))
+                    return closeWindow(host->window()->windowID());
+                await(
+                    "another window to take the focus", [this] { return !hasFocus(); },
+                    [this] {
+                        say("window without the focus");
+                        clickFirstStation();
+                    });
+            });
+    }
+
+    /// A click at `point` of the window: pushed as SDL events, or through the X server when unfocused.
+    void clickAt(graphics::Point point) {
+        if (!unfocused)
+            return click(host->window()->windowID(), point);
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(SDL_GetWindowFromID(host->window()->windowID()), &x, &y);
+        startHelper({"xdotool", "mousemove", "--sync", std::to_string(x + static_cast<int>(point.x)),
+                     std::to_string(y + static_cast<int>(point.y)), "click", "1"});
     }
 
     void clickFirstStation() {
@@ -114,7 +192,7 @@ struct Walk {
                                      bounds.origin.y + bounds.size.height / 2};
         const std::string name = list->stations.front()->stationName();
         say("clicking \"" + name + "\"");
-        click(host->window()->windowID(), cell->convertPointToView(middle, nullptr));
+        clickAt(cell->convertPointToView(middle, nullptr));
         await(
             "the now-playing screen",
             [] {
@@ -129,6 +207,8 @@ struct Walk {
     void reportNowPlaying() {
         auto screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation()->topViewController());
         say("now playing screen \"" + screen->title().value_or("") + "\"");
+        if (unfocused)
+            say(hasFocus() ? "the click gave the window the focus" : "the window is still without the focus");
         exitCode = 0;
         closeWindow(host->window()->windowID());
     }
@@ -144,9 +224,13 @@ int main(int argc, char** argv) {
     DataManager::setSettings(settings);
     ui::installStoryboardLaunchHook();
     auto walk = std::make_shared<Walk>();
+    walk->unfocused = argc > 1 && std::string(argv[1]) == "--unfocused";
+    if (walk->unfocused && !startWindowManager())
+        return 1;
     walk->host = render::WindowHost::install();
     dispatch::mainQueue()->async([walk] { walk->start(); });
     const int result = ui::ApplicationMain(argc, argv, "", "AppDelegate");
     say("ended with " + std::to_string(result));
+    helpers().clear();
     return result != 0 ? result : walk->exitCode;
 }
