@@ -145,10 +145,13 @@ DamageTracker::Visit DamageTracker::visit(Layer& layer, const LayerProperties& p
         record.ownArea = Painter::ownPaintedArea(layer, properties);
     }
     const std::uint64_t painted = frame.painted++;
-    addCover(properties, toWindow, clip, painted, frame);
+    // As painted: a disabled control is faded, so it covers nothing and its sublayers are translucent.
+    LayerProperties asPainted = properties;
+    asPainted.opacity = Painter::paintedOpacity(layer, properties);
+    addCover(asPainted, toWindow, clip, painted, frame);
     Visit result{clip, true};
     if (properties.transform.isAffine()) {
-        result = visitSublayers(layer, properties, toWindow, clip, frame);
+        result = visitSublayers(layer, asPainted, toWindow, clip, frame);
         const Rect own =
             record.ownArea.applying(toWindow).insetBy(-kEdgeSlack, -kEdgeSlack).intersection(clip);
         result.extent = result.extent.unionWith(own);

@@ -8,6 +8,7 @@
 #include "platform/render/ShadowBlur.h"
 #include "platform/render/ShadowCache.h"
 #include "platform/render/TextPainter.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -311,7 +312,8 @@ void Painter::paintLayerAt(cairo_t* cr, const graphics::Layer& layer, const Laye
 
 void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const LayerProperties& properties,
                                double time) const {
-    const bool grouped = properties.opacity < 1;
+    const float opacity = paintedOpacity(layer, properties);
+    const bool grouped = opacity < 1;
     if (grouped) {
         cairo_push_group(cr);
     }
@@ -321,8 +323,19 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
     paintBody(cr, layer, properties, time);
     if (grouped) {
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, properties.opacity);
+        cairo_paint_with_alpha(cr, opacity);
     }
+}
+
+float Painter::paintedOpacity(const graphics::Layer& layer, const LayerProperties& properties) {
+    // A disabled control shows that it takes no clicks: it and what it holds are drawn faded.
+    if (const std::shared_ptr<graphics::LayerDelegate> delegate = layer.delegate()) {
+        if (const auto* control = dynamic_cast<const ui::Control*>(delegate.get());
+            control && !control->isEnabled()) {
+            return properties.opacity * kDisabledOpacity;
+        }
+    }
+    return properties.opacity;
 }
 
 void Painter::paintBody(cairo_t* cr, const graphics::Layer& layer, const LayerProperties& properties,

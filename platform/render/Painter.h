@@ -13,6 +13,9 @@ namespace render {
 /// offscreen passes (shadows, 3-D transforms). Views' text is drawn through the layers' delegates.
 class Painter {
 public:
+    /// The opacity a disabled control (and everything in it) is drawn at.
+    static constexpr float kDisabledOpacity = 0.4f;
+
     explicit Painter(float scale = 1);
 
     /// Paints `layer` and its sublayers; the context's user space is the superlayer's coordinates.
@@ -35,6 +38,10 @@ public:
     static bool drawsShadow(const graphics::LayerProperties& properties);
     /// The sublayers as they are painted: by z position, in their order where that is the same.
     static std::vector<graphics::Layer*> sublayersInDrawingOrder(const graphics::Layer& layer);
+
+    /// The opacity `layer` shown as `properties` is painted at: a disabled control's is kDisabledOpacity of
+    /// it.
+    static float paintedOpacity(const graphics::Layer& layer, const graphics::LayerProperties& properties);
 
     float scale() const { return scale_; }
 

@@ -21,6 +21,8 @@ ControlPtr Control::selfControl() {
 void Control::setEnabled(bool enabled) {
     if (enabled_ != enabled) {
         enabled_ = enabled;
+        // Drawn dimmed while disabled.
+        setNeedsDisplay();
         stateDidChange();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/MediaClock.h"
 #include "platform/render/ImageSurface.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -84,6 +85,16 @@ std::shared_ptr<ui::VisualEffectView> blurOver(Scene& scene, const Rect& frame) 
     blur->setFrame(frame);
     scene.root->addSubview(blur);
     return blur;
+}
+
+/// An opaque control over the box, holding a label; drawn faded while disabled.
+std::shared_ptr<ui::Control> opaqueControlOver(Scene& scene) {
+    auto control = std::make_shared<ui::Control>(scene.box->frame().insetBy(-4, -4));
+    control->setBackgroundColor(Color::withRGBA(0.2f, 0.2f, 0.2f));
+    auto title = ui::Label::create({4, 4, 50, 20});
+    title->setText("Play");
+    control->addSubview(title);
+    return control;
 }
 
 const std::vector<Change>& changes() {
@@ -178,6 +189,17 @@ const std::vector<Change>& changes() {
              blurOver(s, {0, 0, 100, 70});
          },
          [](Scene& s) { s.label->setText("Elsewhere"); }},
+        {"a control disabled", [](Scene& s) { s.root->addSubview(opaqueControlOver(s)); },
+         [](Scene& s) {
+             std::static_pointer_cast<ui::Control>(s.root->subviews().back())->setEnabled(false);
+         }},
+        {"content under a disabled opaque control changed",
+         [](Scene& s) {
+             auto control = opaqueControlOver(s);
+             control->setEnabled(false);
+             s.root->addSubview(control);
+         },
+         [](Scene& s) { s.box->setBackgroundColor(Color::withRGBA(0, 1, 1)); }},
         {"a blur view moved",
          [](Scene& s) {
              blurOver(s, {0, 0, 100, 70});
