@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace ui {
@@ -171,6 +172,8 @@ ViewPtr NavigationBar::makeBackButton(const std::string& title) {
     auto button = Button::buttonWithType(ButtonType::System);
     button->setTitle(title, ControlState::Normal);
     button->setTitleColor(titleColor(barStyle_), ControlState::Normal);
+    // A long title is cut with an ellipsis where the bar gives the button no more room.
+    button->titleLabel()->setLineBreakMode(LineBreakMode::ByTruncatingTail);
     button->setContentEdgeInsets({0, kChevronRoom, 0, 0});
     ViewPtr chevron = makeChevron(titleColor(barStyle_));
     // Centred on the still empty button; its flexible margins keep it centred as the bar sizes it.
@@ -237,11 +240,12 @@ void NavigationBar::layoutSubviews() {
         networkActivityIndicator_->setFrame({kEdgeMargin, (kStatusAreaHeight - kStatusSpinnerSize) / 2,
                                              kStatusSpinnerSize, kStatusSpinnerSize});
     }
-    auto place = [height](const ViewPtr& view, float x, bool fromRight) {
+    auto place = [height](const ViewPtr& view, float x, bool fromRight,
+                          float widest = std::numeric_limits<float>::infinity()) {
         graphics::Size size = view->bounds().size;
         if (std::dynamic_pointer_cast<Button>(view)) {
             size = view->sizeThatFits({0, height});
-            size.width = std::max(size.width, kMinimumItemWidth);
+            size.width = std::min(std::max(size.width, kMinimumItemWidth), widest);
             size.height = height;
         }
         const float originX = fromRight ? x - size.width : x;
@@ -250,13 +254,17 @@ void NavigationBar::layoutSubviews() {
     };
     float left = bounds.origin.x + kEdgeMargin;
     float right = bounds.origin.x + bounds.size.width - kEdgeMargin;
+    for (const ShownItem& shown : shownItems_) {
+        if (!shown.left)
+            right -= place(shown.view, right, true) + kItemSpacing;
+    }
+    // The back button takes at most half of what the right items leave, so a long title stays in the bar.
     if (backButton_)
-        left += place(backButton_, left, false) + kItemSpacing;
+        left +=
+            place(backButton_, left, false, std::max(kMinimumItemWidth, (right - left) / 2)) + kItemSpacing;
     for (const ShownItem& shown : shownItems_) {
         if (shown.left)
             left += place(shown.view, left, false) + kItemSpacing;
-        else
-            right -= place(shown.view, right, true) + kItemSpacing;
     }
     // The title is centred on the bar, narrowed symmetrically so that it clears the items.
     const float centre = bounds.origin.x + bounds.size.width / 2;

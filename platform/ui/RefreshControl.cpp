@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -111,7 +113,10 @@ void RefreshControl::scrollViewDidEndDragging(ScrollView& scrollView) {
 }
 
 void RefreshControl::layoutInScrollView(const ScrollView& scrollView) {
-    const graphics::Rect wanted{0, -kHeight, scrollView.bounds().width(), kHeight};
+    // Pulled further than its height, it stretches up to the top of what shows: the whole space the pull
+    // opened is the control, not its band with the view behind showing above it.
+    const float top = std::min(-kHeight, scrollView.contentOffset().y);
+    const graphics::Rect wanted{0, top, scrollView.bounds().width(), -top};
     if (!(frame() == wanted))
         setFrame(wanted);
 }
@@ -124,7 +129,9 @@ void RefreshControl::layoutSubviews() {
     }
     if (spinner_) {
         const float side = ActivityIndicatorView::kSize;
-        spinner_->setFrame({(area.width() - side) / 2, kSpinnerTopMargin, side, side});
+        // Just above the content, where it shows first as the pull begins.
+        spinner_->setFrame(
+            {(area.width() - side) / 2, area.height() - kHeight + kSpinnerTopMargin, side, side});
     }
 }
 

@@ -11,6 +11,7 @@ namespace ui {
 namespace {
 
 using graphics::MediaClock;
+using graphics::Rect;
 
 class ThreeRows : public TableViewDataSource {
 public:
@@ -95,6 +96,22 @@ TEST_F(RefreshControlTest, RefreshingFromCodeSendsNoActionAndEndingTwiceIsHarmle
     settle();
     EXPECT_EQ(table->contentInset().top, 0);
     EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(RefreshControlTest, PulledFurtherThanItsHeightItFillsTheOpenedSpace) {
+    const struct {
+        float offset;
+        Rect frame;
+    } cases[] = {
+        {0, {0, -RefreshControl::kHeight, 320, RefreshControl::kHeight}},
+        {-30, {0, -RefreshControl::kHeight, 320, RefreshControl::kHeight}},
+        {-150, {0, -150, 320, 150}},
+        {-RefreshControl::kHeight, {0, -RefreshControl::kHeight, 320, RefreshControl::kHeight}},
+    };
+    for (const auto& c : cases) {
+        table->setContentOffset({0, c.offset});
+        EXPECT_EQ(refresh->frame(), c.frame) << c.offset;
+    }
 }
 
 TEST_F(RefreshControlTest, ADisabledControlIgnoresThePull) {
