@@ -8,6 +8,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <cassert>
+#include <cstdio>
 
 namespace ui {
 
@@ -128,8 +129,18 @@ std::shared_ptr<Responder> Application::nextResponder() const {
 bool Application::openURL(const foundation::URL& url) {
     if (!isOpenableScheme(url.scheme()))
         return false;
+    // A click that opens nothing says why, rather than leave the user waiting for a browser.
     std::optional<std::string> opener = foundation::findExecutableOnPath("xdg-open");
-    return opener && foundation::spawnDetached(*opener, {"xdg-open", url.absoluteString()});
+    if (!opener) {
+        std::fprintf(stderr, "Cannot open %s: no browser opener (xdg-open, from xdg-utils) is installed.\n",
+                     url.absoluteString().c_str());
+        return false;
+    }
+    if (!foundation::spawnDetached(*opener, {"xdg-open", url.absoluteString()})) {
+        std::fprintf(stderr, "Cannot open %s: xdg-open did not start.\n", url.absoluteString().c_str());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<ApplicationDelegate> Application::delegate() const {

@@ -196,11 +196,15 @@ TEST(ApplicationTest, PushRegistrationFailsOnTheMainQueueWithAPlatformError) {
     EXPECT_TRUE(application->currentUserNotificationSettings()->categories().empty());
 }
 
-TEST(ApplicationTest, OpenURLIsFalseWhenTheOpenerIsMissing) {
+TEST(ApplicationTest, OpenURLIsFalseAndSaysWhyWhenTheOpenerIsMissing) {
     ScopedEnvironment path("PATH", makeTemporaryDirectory());
     auto url = foundation::URL::withString("https://www.zemo-wave.de");
     ASSERT_TRUE(url);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ui::Application::sharedApplication()->openURL(*url));
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "Cannot open https://www.zemo-wave.de: no browser opener (xdg-open, from xdg-utils) is installed.\n");
 }
 
 TEST(ApplicationTest, OpenURLHandsTheAddressToTheOpenerAsOneArgument) {
