@@ -2,6 +2,8 @@
 // ZEMO_UPDATE_SNAPSHOTS=1 writes the references instead (see README.md next to this file).
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/MediaClock.h"
+#include "platform/render/WindowCanvas.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/radio/screens/ScreenTour.h"
@@ -57,6 +59,56 @@ TEST_F(ScreenSnapshot, StationListWithARowSelectedWhileRefreshing) {
     application->setNetworkActivityIndicatorVisible(false);
 }
 
+TEST_F(ScreenSnapshot, StationListPulledDown) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    app.table->beginDrag({100, 200});
+    app.table->dragTo({100, 500});
+    screen_tour::settle(0.3);
+    expectMatchesReference("station-list-pulled", window());
+    app.table->endDrag({});
+}
+
+/// The pixels of `surface` above `height` and left of `width` (device pixels).
+std::vector<unsigned char> topLeft(cairo_surface_t* surface, int width, int height) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < height; ++y)
+        pixels.insert(pixels.end(), data + static_cast<std::ptrdiff_t>(y) * stride,
+                      data + static_cast<std::ptrdiff_t>(y) * stride + 4 * width);
+    return pixels;
+}
+
+TEST_F(ScreenSnapshot, TheWobblingAlbumArtStaysUnderTheNavigationBar) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    auto nowPlaying = screen_tour::openNowPlaying(app);
+    ASSERT_TRUE(nowPlaying);
+    std::shared_ptr<animation::Animatable> art = nowPlaying->albumImageView.lock();
+    ASSERT_TRUE(art);
+    const float barBottom = 64;
+    for (const float scale : {1.0f, 2.0f}) {
+        // As the window paints: only what changed, frame after frame, onto the pixels kept.
+        render::WindowCanvas canvas(static_cast<int>(375 * scale), static_cast<int>(667 * scale), scale);
+        canvas.paint(*window().layer(), graphics::MediaClock::now());
+        // The bar without its right item, whose equaliser bars animate by themselves.
+        const int barRows = static_cast<int>(barBottom * scale);
+        const int barColumns = static_cast<int>(320 * scale);
+        const std::vector<unsigned char> bar = topLeft(canvas.surface(), barColumns, barRows);
+        art->setAnimation("wobble");
+        art->setDuration(1.5);
+        art->animate();
+        for (int frame = 1; frame <= 16; ++frame) {
+            screen_tour::settle(0.1);
+            canvas.paint(*window().layer(), graphics::MediaClock::now());
+            EXPECT_TRUE(topLeft(canvas.surface(), barColumns, barRows) == bar)
+                << "at " << scale << "x, frame " << frame;
+        }
+    }
+}
+
 TEST_F(ScreenSnapshot, NowPlaying) {
     auto app = launch();
     ASSERT_TRUE(app.stations);
@@ -72,11 +124,33 @@ TEST_F(ScreenSnapshot, InfoDetail) {
     expectMatchesReference("info-detail", window());
 }
 
+TEST_F(ScreenSnapshot, InfoDetailWithALongBackTitleAndItsTextScrolled) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    auto detail = screen_tour::openInfoDetailWithNowPlayingTitle(
+        app, "Deutschlandfunk Kultur am Abend mit Musik und Gesprächen");
+    ASSERT_TRUE(detail);
+    auto text = detail->stationLongDescTextView.lock();
+    ASSERT_TRUE(text);
+    std::string longText;
+    for (int paragraph = 1; paragraph <= 12; ++paragraph)
+        longText += "Absatz " + std::to_string(paragraph) +
+                    ": Ein entspannter Mix aus Ambient, Downtempo und Chillout-Grooves, hörerfinanziert.\n";
+    text->setText(longText);
+    detail->view()->layoutIfNeeded();
+    ASSERT_GT(text->contentSize().height, text->bounds().height());
+    text->setContentOffset({0, 150});
+    screen_tour::settle();
+    expectMatchesReference("info-detail-scrolled", window());
+    expectMatchesReference("info-detail-scrolled@2x", window(), 2);
+}
+
 TEST_F(ScreenSnapshot, PopUpMenu) {
     auto app = launch();
     ASSERT_TRUE(app.stations);
     ASSERT_TRUE(screen_tour::openMenu(app));
     expectMatchesReference("pop-up-menu", window());
+    expectMatchesReference("pop-up-menu@2x", window(), 2);
 }
 
 TEST_F(ScreenSnapshot, SettingsWithAutoPlayOn) {

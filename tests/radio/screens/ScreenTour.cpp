@@ -134,7 +134,14 @@ std::shared_ptr<NowPlayingViewController> openNowPlaying(App& app) {
 }
 
 std::shared_ptr<InfoDetailViewController> openInfoDetail(App& app) {
+    return openInfoDetailWithNowPlayingTitle(app, {});
+}
+
+std::shared_ptr<InfoDetailViewController>
+openInfoDetailWithNowPlayingTitle(App& app, const std::string& nowPlayingTitle) {
     auto nowPlaying = openNowPlaying(app);
+    if (nowPlaying && !nowPlayingTitle.empty())
+        nowPlaying->setTitle(nowPlayingTitle);
     if (!nowPlaying || !tap(nowPlaying->view(), "Info"))
         return nullptr;
     return std::dynamic_pointer_cast<InfoDetailViewController>(app.navigation->topViewController());

@@ -47,6 +47,9 @@ bool tap(const ui::ViewPtr& root, const std::string& title);
 Track fixedTrack();
 std::shared_ptr<NowPlayingViewController> openNowPlaying(App& app);
 std::shared_ptr<InfoDetailViewController> openInfoDetail(App& app);
+/// The same with the now-playing screen titled `nowPlayingTitle`, which the detail's back button shows.
+std::shared_ptr<InfoDetailViewController>
+openInfoDetailWithNowPlayingTitle(App& app, const std::string& nowPlayingTitle);
 std::shared_ptr<PopUpMenuViewController> openMenu(App& app);
 std::shared_ptr<SettingsViewController> openSettings(App& app);
 std::shared_ptr<AboutViewController> openAbout(App& app);
