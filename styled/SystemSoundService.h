@@ -1,5 +1,7 @@
 #pragma once
 
+#include "styled/SoundMixer.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +27,9 @@ public:
     static void setShared(std::shared_ptr<SystemSoundService> service);
 };
 
-/// Reads PCM WAV files into memory and plays them through SDL2 audio, one output device per sound
-/// opened on its first play. Without an audio device playing is silent.
+/// Reads PCM WAV files into memory and plays them through one SDL2 audio output, opened on the first play
+/// and shared by every sound, which it mixes. `ZEMO_AUDIO_OUTPUT` picks the output by the stream player's
+/// names ("null": none at all). Without an audio device one line says so, once; playing is then silent.
 class WAVSystemSoundService : public SystemSoundService {
 public:
     WAVSystemSoundService();
@@ -37,12 +40,19 @@ public:
     SystemSoundID createSystemSoundID(const std::string& path) override;
     void playSystemSound(SystemSoundID identifier) override;
 
+    /// How many sounds the output plays now.
+    std::size_t playingSounds() const { return mixer_.playing(); }
+
 private:
     struct Sound;
-    bool startAudio();
+    bool openOutput();
+    static void fillOutput(void* service, std::uint8_t* stream, int length);
 
     std::vector<std::unique_ptr<Sound>> sounds_;
-    enum class AudioState { NotStarted, Started, Unavailable } audio_ = AudioState::NotStarted;
+    SoundMixer mixer_;
+    std::uint32_t device_ = 0;
+    bool audioStarted_ = false;
+    enum class OutputState { NotOpened, Open, Unavailable } output_ = OutputState::NotOpened;
 };
 
 } // namespace styled

@@ -6,12 +6,17 @@
 #include "styled/SystemSoundService.h"
 #include "styled/WAVFile.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace styled {
@@ -201,6 +206,154 @@ TEST(WAVFileTest, ServicePlaysOnTheDummyAudioDriver) {
     service.playSystemSound(identifier);
     service.playSystemSound(0);
     service.playSystemSound(identifier + 1);
+}
+
+TEST(SoundMixerTest, SumsWhatPlaysAtOnceWithinTheRangeAndForgetsWhatEnded) {
+    SoundMixer mixer;
+    auto samples = [](std::vector<float> values) {
+        return std::make_shared<const std::vector<float>>(std::move(values));
+    };
+    mixer.add(samples({0.5f, 0.5f, 0.5f}));
+    mixer.add(samples({0.75f, -0.25f}));
+    mixer.add(samples({}));
+    mixer.add(nullptr);
+    EXPECT_EQ(mixer.playing(), 2u);
+
+    std::vector<float> out(2, 9.0f);
+    mixer.mix(out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<float>{1.0f, 0.25f})) << "1.25 is kept at 1";
+    EXPECT_EQ(mixer.playing(), 1u);
+    mixer.mix(out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<float>{0.5f, 0.0f})) << "after the end, silence";
+    EXPECT_EQ(mixer.playing(), 0u);
+
+    // The same sound twice at once is heard twice.
+    auto click = samples({-0.25f});
+    mixer.add(click);
+    mixer.add(click);
+    mixer.mix(out.data(), 1);
+    EXPECT_FLOAT_EQ(out[0], -0.5f);
+}
+
+/// Sets an environment variable for a test's lifetime (none: unsets it).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* previous = std::getenv(name))
+            previous_ = previous;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (previous_)
+            setenv(name_, previous_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+/// A mono float WAV file holding `frames` samples of `level`.
+std::string writeLevelFile(const std::string& name, float level, std::uint32_t frames) {
+    std::vector<std::uint8_t> bytes = wav(3, 32, frames * 8, frames * 8);
+    // Two channels of 32 bits per frame.
+    for (std::size_t offset = bytes.size() - frames * 8; offset < bytes.size(); offset += 4)
+        std::memcpy(&bytes[offset], &level, 4);
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+bool waitUntilSilent(const WAVSystemSoundService& service) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service.playingSounds() > 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(SystemSoundOutputTest, SoundsShareOneOutputThatMixesThem) {
+    const std::string output = ::testing::TempDir() + "styled-sound-output.raw";
+    ScopedEnvironment choice("ZEMO_AUDIO_OUTPUT", "disk");
+    ScopedEnvironment file("SDL_DISKAUDIOFILE", output.c_str());
+    ScopedEnvironment pace("SDL_DISKAUDIODELAY", "5");
+    const std::string quiet = writeLevelFile("styled-quiet.wav", 0.25f, 4000);
+    const std::string loud = writeLevelFile("styled-loud.wav", 0.5f, 4000);
+    {
+        WAVSystemSoundService service;
+        const SystemSoundID first = service.createSystemSoundID(quiet);
+        const SystemSoundID second = service.createSystemSoundID(loud);
+        ASSERT_NE(first, 0u);
+        ASSERT_NE(second, 0u);
+        ::testing::internal::CaptureStderr();
+        service.playSystemSound(first);
+        service.playSystemSound(second);
+        EXPECT_EQ(service.playingSounds(), 2u);
+        ASSERT_TRUE(waitUntilSilent(service));
+        // The disk output announces itself; nothing may say that a second sound found no output.
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("System sounds are silent"), std::string::npos) << printed;
+    }
+    std::ifstream written(output, std::ios::binary);
+    std::vector<float> samples;
+    for (float sample; written.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+        samples.push_back(sample);
+    // Both at once give 0.75: up to half a second of it (48000 stereo samples at 48 kHz), less the time
+    // the second sound starts later (its conversion, slow under the sanitizers). One sound alone gives none.
+    const auto together = std::count_if(samples.begin(), samples.end(),
+                                        [](float sample) { return std::abs(sample - 0.75f) < 0.01f; });
+    EXPECT_GT(together, 4800);
+    for (const std::string& path : {output, quiet, loud})
+        std::remove(path.c_str());
+}
+
+TEST(SystemSoundOutputTest, WithoutADeviceOneLineSaysSoOnceAndPlayingIsSilent) {
+    const std::string emptyConfiguration = ::testing::TempDir() + "styled-no-cards.conf";
+    std::ofstream(emptyConfiguration) << "\n";
+    struct Case {
+        const char* output;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no-such-output", "an output that does not exist"},
+        {"alsa", "a sound library that finds no card"},
+        {"null", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ScopedEnvironment choice("ZEMO_AUDIO_OUTPUT", c.output);
+        ScopedEnvironment cards("ALSA_CONFIG_PATH", emptyConfiguration.c_str());
+        WAVSystemSoundService service;
+        const SystemSoundID click =
+            service.createSystemSoundID(*foundation::Bundle::mainBundle().pathForResource("click.wav", ""));
+        const SystemSoundID other =
+            service.createSystemSoundID(writeLevelFile("styled-other.wav", 0.5f, 100));
+        ::testing::internal::CaptureStderr();
+        for (int round = 0; round < 3; ++round) {
+            service.playSystemSound(click);
+            service.playSystemSound(other);
+        }
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(service.playingSounds(), 0u);
+        if (!c.why) {
+            EXPECT_EQ(printed, "") << "no output was asked for";
+            continue;
+        }
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(printed.rfind("System sounds are silent: no audio output (", 0), 0u) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+    std::remove(emptyConfiguration.c_str());
 }
 
 } // namespace
