@@ -20,7 +20,7 @@ public:
         : TextView(frame, std::move(textContainer)) {}
 
     /// Measures first, then sets the content inset to -4 on every side and lays the view out.
-    graphics::Size intrinsicContentSize();
+    graphics::Size intrinsicContentSize() override;
 };
 
 } // namespace styled

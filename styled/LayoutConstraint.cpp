@@ -4,20 +4,30 @@ namespace styled {
 
 void LayoutConstraint::setConstant(float constant) {
     constant_ = constant;
-    apply();
+    setNeedsLayout();
 }
 
 void LayoutConstraint::setFirstItem(const ui::ViewPtr& item) {
     firstItem_ = item;
-    apply();
+    if (!item)
+        return;
+    if (std::shared_ptr<foundation::RuntimeObject> self = weak_from_this().lock())
+        item->addConstraint(std::static_pointer_cast<LayoutConstraint>(self));
+    setNeedsLayout();
 }
 
 void LayoutConstraint::setFirstAttribute(LayoutAttribute attribute) {
     firstAttribute_ = attribute;
-    apply();
+    setNeedsLayout();
 }
 
-void LayoutConstraint::apply() const {
+void LayoutConstraint::setNeedsLayout() const {
+    if (ui::ViewPtr item = firstItem())
+        if (ui::ViewPtr superview = item->superview())
+            superview->setNeedsLayout();
+}
+
+void LayoutConstraint::applyConstraint() {
     ui::ViewPtr item = firstItem();
     ui::ViewPtr superview = item ? item->superview() : nullptr;
     if (!superview)

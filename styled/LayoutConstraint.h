@@ -19,8 +19,9 @@ enum class LayoutAttribute : std::int64_t {
 };
 
 /// A constant distance or size of one view relative to its superview's bounds: the small part of
-/// constraint layout that the storyboards need. A new constant is applied to the item at once.
-class LayoutConstraint : public foundation::RuntimeObject {
+/// constraint layout that the storyboards need. A new constant marks the superview for layout; its next
+/// layout pass (or layoutIfNeeded, inside an animations closure to animate) places the item.
+class LayoutConstraint : public foundation::RuntimeObject, public ui::ViewConstraint {
 public:
     float constant() const { return constant_; }
     void setConstant(float constant);
@@ -34,9 +35,11 @@ public:
     virtual void awakeFromNib() {}
 
     /// Places the item by the constant; nothing without an item in a superview.
-    void apply() const;
+    void applyConstraint() override;
 
 private:
+    void setNeedsLayout() const;
+
     float constant_ = 0;
     std::weak_ptr<ui::View> firstItem_;
     LayoutAttribute firstAttribute_ = LayoutAttribute::Bottom;

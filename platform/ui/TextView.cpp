@@ -24,6 +24,7 @@ TextView::TextView(const graphics::Rect& frame, std::shared_ptr<TextContainer> t
 void TextView::textDidChange() {
     setNeedsLayout();
     setNeedsDisplay();
+    invalidateIntrinsicContentSize();
 }
 
 void TextView::setText(std::string text) {

@@ -303,12 +303,62 @@ void View::layoutIfNeeded() {
     const ViewPtr keep = self();
     if (needsLayout_) {
         needsLayout_ = false;
+        placeSubviews();
         layoutSubviews();
     }
     const std::vector<ViewPtr> children = subviews_;
     for (const ViewPtr& child : children) {
         child->layoutIfNeeded();
     }
+}
+
+void View::placeSubviews() {
+    const std::vector<ViewPtr> children = subviews_;
+    for (const ViewPtr& child : children) {
+        child->applyIntrinsicContentSize();
+        child->applyConstraints();
+    }
+}
+
+void View::applyIntrinsicContentSize() {
+    const graphics::Size intrinsic = intrinsicContentSize();
+    if (intrinsic.width == kNoIntrinsicMetric && intrinsic.height == kNoIntrinsicMetric)
+        return;
+    const graphics::Rect current = frame();
+    graphics::Size size = current.size;
+    if (intrinsic.width != kNoIntrinsicMetric)
+        size.width = intrinsic.width;
+    if (intrinsic.height != kNoIntrinsicMetric)
+        size.height = intrinsic.height;
+    if (size != current.size)
+        setFrame({current.origin, size});
+}
+
+void View::applyConstraints() {
+    std::erase_if(constraints_, [](const std::weak_ptr<ViewConstraint>& weak) { return weak.expired(); });
+    const std::vector<std::weak_ptr<ViewConstraint>> constraints = constraints_;
+    for (const std::weak_ptr<ViewConstraint>& weak : constraints)
+        if (std::shared_ptr<ViewConstraint> constraint = weak.lock())
+            constraint->applyConstraint();
+}
+
+graphics::Size View::intrinsicContentSize() {
+    return {kNoIntrinsicMetric, kNoIntrinsicMetric};
+}
+
+void View::invalidateIntrinsicContentSize() {
+    if (ViewPtr parent = superview())
+        parent->setNeedsLayout();
+}
+
+void View::addConstraint(const std::shared_ptr<ViewConstraint>& constraint) {
+    if (!constraint)
+        return;
+    const auto same = [&](const std::weak_ptr<ViewConstraint>& weak) { return weak.lock() == constraint; };
+    if (std::find_if(constraints_.begin(), constraints_.end(), same) == constraints_.end())
+        constraints_.push_back(constraint);
+    if (ViewPtr parent = superview())
+        parent->setNeedsLayout();
 }
 
 void View::layoutSubviews() {}

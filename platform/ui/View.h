@@ -5,6 +5,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Layer.h"
+#include "platform/ui/ViewConstraint.h"
 
 #include <cstdint>
 #include <functional>
@@ -132,6 +133,16 @@ public:
     virtual void awakeFromNib();
     /// The size that best fits `size`; the base keeps its current size.
     virtual graphics::Size sizeThatFits(graphics::Size size) const;
+    /// A dimension of intrinsicContentSize that leaves the frame as it is.
+    static constexpr float kNoIntrinsicMetric = -1;
+    /// The size the content needs, asked for on every layout pass of the superview, which then gives the
+    /// view that width and height (keeping its origin); the base has none in either dimension.
+    virtual graphics::Size intrinsicContentSize();
+    /// Marks the superview for layout, so that its next pass asks for the intrinsic size again.
+    void invalidateIntrinsicContentSize();
+    /// A rule that places the receiver in its superview's layout pass, after the intrinsic size. Held
+    /// weakly: the document that made it owns it.
+    void addConstraint(const std::shared_ptr<ViewConstraint>& constraint);
     /// Resizes the bounds to sizeThatFits (the frame's origin stays).
     void sizeToFit();
 
@@ -181,11 +192,16 @@ private:
     void attachSubview(const ViewPtr& view, std::size_t index);
     void detachSubview(const View& view);
     void resizeSubviews(graphics::Size oldSize);
+    /// The layout pass's own step before layoutSubviews: intrinsic sizes, then constraints.
+    void placeSubviews();
+    void applyIntrinsicContentSize();
+    void applyConstraints();
     void willChangeAnimatable(const char* keyPath);
 
     graphics::LayerPtr layer_;
     std::vector<ViewPtr> subviews_;
     std::weak_ptr<View> superview_;
+    std::vector<std::weak_ptr<ViewConstraint>> constraints_;
     std::optional<graphics::Color> backgroundColor_;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     std::int64_t tag_ = 0;

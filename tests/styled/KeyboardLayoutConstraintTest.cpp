@@ -14,6 +14,7 @@
 namespace styled {
 namespace {
 
+using animation::testing::advanceClock;
 using animation::testing::ManualClockTest;
 using foundation::Dictionary;
 using foundation::Number;
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(KeyboardLayoutConstraintTest, ConstantFollowsTheKeyboard) {
+TEST_F(KeyboardLayoutConstraintTest, ConstantFollowsTheKeyboardAndTheNextLayoutPlacesTheBar) {
     struct Step {
         const char* name;
         const char* notification;
@@ -68,7 +69,45 @@ TEST_F(KeyboardLayoutConstraintTest, ConstantFollowsTheKeyboard) {
         SCOPED_TRACE(step.name);
         post(step.notification, step.info);
         EXPECT_FLOAT_EQ(constraint->constant(), step.constant);
+        container->layoutIfNeeded();
         EXPECT_FLOAT_EQ(bar->frame().origin.y, 667 - step.constant - 44);
+    }
+}
+
+TEST_F(KeyboardLayoutConstraintTest, TheBarMovesWithTheKeyboardsDurationAndCurve) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    window->addSubview(container);
+    window->layoutIfNeeded();
+    const float before = bar->layer()->presentation().position.y;
+    ASSERT_FLOAT_EQ(before, 667 - 20 - 22);
+    const float after = 667 - 236 - 22;
+    struct Case {
+        const char* name;
+        std::int64_t curve;
+        float fractionHalfway; // of the way the bar has gone after half the duration
+    };
+    // Curve numbers: 0 ease in and out, 1 ease in, 2 ease out, 3 linear.
+    const Case cases[] = {{"linear", 3, 0.5f}, {"ease in", 1, 0.3f}, {"ease out", 2, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dictionary show = keyboardInfo(216);
+        show.set(ui::kKeyboardAnimationCurveUserInfoKey, Number::withInteger(c.curve));
+        post(ui::kKeyboardWillShowNotification, show);
+        EXPECT_FLOAT_EQ(bar->frame().origin.y, after - 22) << "the model moves at once";
+        EXPECT_FLOAT_EQ(bar->layer()->presentation().position.y, before) << "what shows has not moved yet";
+        advanceClock(0.125);
+        const float halfway = bar->layer()->presentation().position.y;
+        EXPECT_NEAR((before - halfway) / (before - after), c.fractionHalfway, 0.1f);
+        advanceClock(0.13);
+        EXPECT_FLOAT_EQ(bar->layer()->presentation().position.y, after);
+
+        post(ui::kKeyboardWillHideNotification, keyboardInfo(216));
+        advanceClock(0.125);
+        EXPECT_GT(bar->layer()->presentation().position.y, after) << "hiding animates back as well";
+        EXPECT_LT(bar->layer()->presentation().position.y, before);
+        advanceClock(0.13);
+        EXPECT_FLOAT_EQ(bar->layer()->presentation().position.y, before);
     }
 }
 

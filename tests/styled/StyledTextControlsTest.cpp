@@ -1,3 +1,4 @@
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "styled/AutoTextView.h"
 #include "styled/StyledControlClasses.h"
@@ -166,6 +167,42 @@ TEST(AutoTextViewTest, TextHasItsFittedHeightMeasuredBeforeTheInset) {
     EXPECT_EQ(size.height, fitted);
     EXPECT_GT(size.height, 0);
     EXPECT_EQ(view->contentInset(), (graphics::EdgeInsets{-4, -4, -4, -4}));
+}
+
+TEST(AutoTextViewTest, TheLayoutPassGrowsAndShrinksItWithItsText) {
+    auto container = ui::View::create({0, 0, 200, 400});
+    auto view = styled::AutoTextView::create({10, 20, 120, 40}, nullptr);
+    container->addSubview(view);
+    container->layoutIfNeeded();
+    EXPECT_EQ(view->frame(), (graphics::Rect{10, 20, 120, 0})) << "no text, no height";
+
+    // The run loop's own layout pass follows a change of text.
+    view->setText("one line");
+    ASSERT_TRUE(dispatch::RunLoop::main().runUntil([&] { return view->frame().height() > 0; }, 5));
+    const float oneLine = view->frame().height();
+
+    struct Step {
+        const char* text;
+        bool taller;
+    };
+    const Step steps[] = {
+        {"several words that wrap over more than one line of a narrow view, and then some more", true},
+        {"one line", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        view->setText(step.text);
+        container->layoutIfNeeded();
+        EXPECT_EQ(view->frame().origin, (graphics::Point{10, 20}));
+        EXPECT_EQ(view->frame().width(), 120);
+        if (step.taller)
+            EXPECT_GT(view->frame().height(), oneLine);
+        else
+            EXPECT_EQ(view->frame().height(), oneLine);
+    }
+    view->setText("");
+    container->layoutIfNeeded();
+    EXPECT_EQ(view->frame().height(), 0);
 }
 
 TEST(StyledControlClassesTest, EveryClassIsMadeByName) {
