@@ -69,6 +69,12 @@ void URLSessionTask::resume() {
         finishWithError(makeURLError(kURLErrorCancelled, "the session was invalidated"));
         return;
     }
+    // A relative reference or another scheme would leave curl to guess a host or a protocol.
+    if (!request_.URL().isWebAddress()) {
+        finishWithError(
+            makeURLError(kURLErrorUnsupportedURL, "a request needs an absolute http or https address"));
+        return;
+    }
     if (!NetworkThread::shared().start(shared_from_this()))
         finishWithError(makeURLError(kURLErrorCancelled, "the process is exiting"));
 }

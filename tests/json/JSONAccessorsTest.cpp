@@ -214,7 +214,10 @@ TEST(JSONAccessorsTest, URLs) {
     EXPECT_EQ(JSON("http://host/a b").optionalURL()->absoluteString(), "http://host/a%20b");
     EXPECT_EQ(JSON("http://host/?q=100%").optionalURL()->absoluteString(), "http://host/?q=100%25");
     EXPECT_FALSE(JSON(5).optionalURL());
-    EXPECT_FALSE(JSON("no scheme").optionalURL());
+    // Texts without a scheme are relative references, encoded the same way.
+    EXPECT_EQ(JSON("no scheme").optionalURL()->absoluteString(), "no%20scheme");
+    EXPECT_EQ(JSON("/logos/100%.png").optionalURL()->absoluteString(), "/logos/100%25.png");
+    EXPECT_EQ(JSON("#frag").optionalURL()->absoluteString(), "%23frag");
 
     JSON value;
     value.setOptionalURL(foundation::URL::withString("https://host/x"));

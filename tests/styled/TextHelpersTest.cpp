@@ -51,6 +51,10 @@ TEST(AsURLTest, IsNoneForTextThatIsNoURL) {
     EXPECT_EQ(styled::asURL("https://example.org/a")->host(), "example.org");
     EXPECT_FALSE(styled::asURL(""));
     EXPECT_FALSE(styled::asURL("not a url"));
+    EXPECT_FALSE(styled::asURL("http://example.com/%zz"));
+    EXPECT_EQ(styled::asURL("mailto:a@b.c")->scheme(), "mailto");
+    EXPECT_EQ(styled::asURL("/abs/path")->path(), "/abs/path");
+    EXPECT_EQ(styled::asURL("#frag")->fragment(), "frag");
 }
 
 TEST(RadiansFromDegreesTest, UsesTheSinglePrecisionFactor) {

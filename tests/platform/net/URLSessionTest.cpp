@@ -329,6 +329,9 @@ TEST_F(URLSessionTest, RequestCarriesItsHeaderFields) {
     EXPECT_EQ(text(probe.wait().data), "from the test");
 }
 
+constexpr const char* kNeedsWebAddress =
+    "unsupported URL (a request needs an absolute http or https address)";
+
 TEST_F(URLSessionTest, TransportFailuresBecomeURLErrors) {
     struct Case {
         const char* name;
@@ -350,7 +353,13 @@ TEST_F(URLSessionTest, TransportFailuresBecomeURLErrors) {
         {"too many redirects", withTimeouts(2, 30), server_->url("/loop"), kURLErrorHTTPTooManyRedirects,
          "too many HTTP redirects (curl: Maximum (10) redirects followed)"},
         {"unsupported scheme", withTimeouts(2, 30), "ftp://127.0.0.1/file", kURLErrorUnsupportedURL,
-         "unsupported URL (curl: "},
+         kNeedsWebAddress},
+        {"relative reference", withTimeouts(2, 30), "/stations.json", kURLErrorUnsupportedURL,
+         kNeedsWebAddress},
+        {"relative reference that looks like a host", withTimeouts(2, 30), "logo-https-mirror",
+         kURLErrorUnsupportedURL, kNeedsWebAddress},
+        {"mail address", withTimeouts(2, 30), "mailto:a@b.c", kURLErrorUnsupportedURL, kNeedsWebAddress},
+        {"no host", withTimeouts(2, 30), "https://", kURLErrorUnsupportedURL, kNeedsWebAddress},
     };
     for (const Case& c : cases) {
         auto session = URLSession::sessionWithConfiguration(c.configuration);

@@ -334,7 +334,7 @@ TEST(StationCell, LogoTextsFollowTheArtworkRule) {
         {"noSuchImage", nullptr, false},
         // Not "https": looked up as a resource name.
         {"http://127.0.0.1:9/logo.png", nullptr, false},
-        {"logo-https-mirror", nullptr, true},
+        {"logo https mirror", nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -350,6 +350,16 @@ TEST(StationCell, LogoTextsFollowTheArtworkRule) {
         }
         EXPECT_FLOAT_EQ(logo->layer()->shadowOpacity(), 0.4f);
     }
+
+    // A relative reference is a URL, but no address to fetch: the download fails and the image stays.
+    cell->prepareForReuse();
+    logo->setImage(ui::imageNamed("btn-nowPlaying"));
+    cell->configureStationCell(RadioStation("Name", "", "logo-https-mirror", "Desc", ""));
+    auto task = cell->downloadTask;
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(runUntil([&] { return task->state() == net::URLSessionTaskState::Completed; }));
+    dispatch::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(logo->image(), ui::imageNamed("btn-nowPlaying"));
 }
 
 } // namespace
