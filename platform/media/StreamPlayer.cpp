@@ -325,10 +325,7 @@ std::shared_ptr<StreamPlayer> StreamPlayer::shared() {
     foundation::NotificationCenter::defaultCenter();
     static std::once_flag flag;
     static std::shared_ptr<StreamPlayer> player;
-    dispatch::once(flag, [] {
-        player = std::make_shared<StreamPlayer>(Token{});
-        player->attachEngine();
-    });
+    dispatch::once(flag, [] { player = std::make_shared<StreamPlayer>(Token{}); });
     return player;
 }
 
@@ -346,6 +343,18 @@ void StreamPlayer::attachEngine() {
     engine_->mainQueue = dispatch::mainQueue();
     engine_->owner = weak_from_this();
     mpv_set_wakeup_callback(handle, &Engine::wakeup, engine_.get());
+    if (volume_ != 1) {
+        double percent = static_cast<double>(volume_) * 100.0;
+        mpv_set_property(handle, "volume", MPV_FORMAT_DOUBLE, &percent);
+    }
+}
+
+bool StreamPlayer::hasEngine() {
+    if (!engine_ && !engineAttempted_) {
+        engineAttempted_ = true;
+        attachEngine();
+    }
+    return engine_ != nullptr;
 }
 
 const ui::ViewPtr& StreamPlayer::view() {
@@ -371,7 +380,7 @@ void StreamPlayer::setContentURL(std::optional<foundation::URL> url) {
 }
 
 void StreamPlayer::prepareToPlay() {
-    if (prepared_ || !engine_ || !contentURL_) {
+    if (prepared_ || !contentURL_ || !hasEngine()) {
         return;
     }
     if (shouldAutoplay_) {
@@ -390,7 +399,7 @@ void StreamPlayer::prepareToPlay() {
 }
 
 void StreamPlayer::play() {
-    if (!engine_ || !contentURL_) {
+    if (!contentURL_ || !hasEngine()) {
         return;
     }
     switch (status_) {
@@ -439,7 +448,7 @@ void StreamPlayer::unload() {
 }
 
 void StreamPlayer::pause() {
-    if (!engine_ || !contentURL_) {
+    if (!contentURL_ || !hasEngine()) {
         return;
     }
     switch (status_) {

@@ -118,6 +118,9 @@ private:
     struct Engine;
 
     void attachEngine();
+    /// Makes the engine on the first request that needs one (loading libmpv, out of the launch's way);
+    /// false when it cannot be made, which is tried once.
+    bool hasEngine();
     bool isLive() const;
     /// Asks the engine for the content afresh and waits for audio.
     void load(bool startPaused = false);
@@ -136,6 +139,7 @@ private:
     void log(const std::string& what) const;
 
     std::unique_ptr<Engine> engine_;
+    bool engineAttempted_ = false;
     ui::ViewPtr view_;
     std::optional<foundation::URL> contentURL_;
     MovieSourceType sourceType_ = MovieSourceType::Unknown;

@@ -1,3 +1,5 @@
+#include "platform/dispatch/Queue.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -10,5 +12,9 @@ int main(int argc, char** argv) {
     // The storyboard's first scene is the first screen; no code makes a window or a root screen.
     ui::installStoryboardLaunchHook();
     render::WindowHost::install();
+    // The media library loads once the first frame is up (it is painted at the end of the loop's first
+    // turn; a block posted from that turn runs in the next), out of the way of the window's own loading.
+    dispatch::mainQueue()->async(
+        [] { dispatch::mainQueue()->async([] { media::MpvLibrary::loadInBackground(); }); });
     return ui::ApplicationMain(argc, argv, "", "AppDelegate");
 }
