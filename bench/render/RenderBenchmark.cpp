@@ -2,7 +2,8 @@
 // 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", a label's
 // text changing on it (repainting what changed against everything), and the paints and CPU time a real
 // window (SDL's headless driver) takes while nothing changes, while bars animate, and while they animate
-// under another screen.
+// under another screen; and the start-up of the player, from process start to its first presented frame,
+// beside a bare SDL + Cairo + Pango window of the same size.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
@@ -20,12 +21,19 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -245,6 +253,96 @@ void animateStationListBars(screen_tour::App& app) {
         bars->startAnimating();
 }
 
+/// The video driver the programs started by the start-up rows use: the one the environment names, the
+/// desktop's when there is one, else SDL's headless one. Read before the window rows set their own.
+std::optional<std::string>& startupVideoDriver() {
+    static std::optional<std::string> driver;
+    return driver;
+}
+
+void chooseStartupVideoDriver() {
+    const auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (named("SDL_VIDEODRIVER"))
+        startupVideoDriver() = std::getenv("SDL_VIDEODRIVER");
+    else if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+        startupVideoDriver() = "dummy";
+}
+
+std::int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+/// This process's environment for a program started with the first-frame probe writing to `fd`.
+std::vector<std::string> probedEnvironment(int fd) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("SDL_VIDEODRIVER=") && !text.starts_with("SDL_RENDER_DRIVER=") &&
+            !text.starts_with("LD_PRELOAD="))
+            environment.emplace_back(text);
+    }
+    if (startupVideoDriver())
+        environment.push_back("SDL_VIDEODRIVER=" + *startupVideoDriver());
+    environment.push_back(std::string("LD_PRELOAD=") + ZEMO_FIRST_FRAME_PROBE);
+    environment.push_back("ZEMO_FIRST_FRAME_FD=" + std::to_string(fd));
+    return environment;
+}
+
+/// Seconds from spawning `program` to its first presented frame; none when it shows none in time.
+std::optional<double> secondsToFirstFrame(const char* program) {
+    constexpr int kPatienceMilliseconds = 20000;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    // The write end, without close-on-exec, for the child alone.
+    const int childEnd = fcntl(fds[1], F_DUPFD, 10);
+    close(fds[1]);
+    std::vector<std::string> environment = probedEnvironment(childEnd);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::int64_t start = monotonicNanoseconds();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(childEnd);
+    std::optional<double> seconds;
+    if (spawned == 0) {
+        pollfd ready{fds[0], POLLIN, 0};
+        char line[32] = {};
+        if (poll(&ready, 1, kPatienceMilliseconds) == 1 && read(fds[0], line, sizeof line - 1) > 0)
+            seconds = static_cast<double>(std::atoll(line) - start) * 1e-9;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(fds[0]);
+    return seconds;
+}
+
+/// Process start to the first presented frame of `program`.
+void startUp(benchmark::State& state, const char* program) {
+    for (auto _ : state) {
+        const std::optional<double> seconds = secondsToFirstFrame(program);
+        if (!seconds) {
+            state.SkipWithError("the program showed no frame");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
 /// What a test environment gives the screens: a scratch configuration folder, no sound, and no way out
 /// of the machine for the catalogue's web logos.
 bool prepareEnvironment() {
@@ -284,6 +382,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerRadioScreensClasses();
+    chooseStartupVideoDriver();
     const std::string noMail = std::filesystem::temp_directory_path() / "zemo-render-bench-no-mail";
 
     registerScreen("station-list", [](screen_tour::App&) { return true; });
@@ -326,6 +425,14 @@ int main(int argc, char** argv) {
             return screen_tour::openSettings(app) != nullptr;
         },
         [](screen_tour::App& app) { animateStationListBars(app); });
+
+    // Goal: the player's first frame within 1.2 times the bare window's.
+    for (const auto& [name, program] :
+         {std::pair{"startup/bare-window", ZEMO_BARE_WINDOW}, std::pair{"startup/zemo-wave", ZEMO_APP}})
+        benchmark::RegisterBenchmark(name, startUp, program)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
