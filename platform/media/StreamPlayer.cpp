@@ -418,7 +418,6 @@ void StreamPlayer::startPlaying() {
         fail("could not be played", "unsupported address");
         return;
     }
-    heardAudio_ = false;
     reconnectAttempt_ = 0;
     prepared_ = true;
     setStatus(StreamStatus::Opening);
@@ -512,7 +511,6 @@ void StreamPlayer::playbackFlagsChanged(bool coreIdle, bool pausedForCache) {
             if (status_ == StreamStatus::Reconnecting) {
                 log("reopened");
             }
-            heardAudio_ = true;
             reconnectAttempt_ = 0;
             setStatus(StreamStatus::Playing);
         }
@@ -660,7 +658,6 @@ void StreamPlayer::log(const std::string& what) const {
 
 void StreamPlayer::resetStream() {
     prepared_ = false;
-    heardAudio_ = false;
     reconnectAttempt_ = 0;
     lastTitle_.reset();
     timedMetadata_.clear();

@@ -149,8 +149,6 @@ private:
     bool prepared_ = false;
     /// The engine holds the content (possibly paused).
     bool loaded_ = false;
-    /// Audio played since the last play request: a later end is a drop, not a failure.
-    bool heardAudio_ = false;
     PlaybackState state_ = PlaybackState::Stopped;
     StreamStatus status_ = StreamStatus::Idle;
     std::string failureReason_;
