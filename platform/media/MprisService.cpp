@@ -283,6 +283,31 @@ MprisService& MprisService::shared() {
     return service;
 }
 
+bool MprisService::raiseRunningPlayer() {
+    std::unique_ptr<sdbus::IConnection> connection;
+    try {
+        connection = sdbus::createSessionBusConnection();
+        auto daemon = sdbus::createProxy(*connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+        bool owned = false;
+        daemon->callMethod("NameHasOwner")
+            .onInterface("org.freedesktop.DBus")
+            .withArguments(std::string(kBusName))
+            .storeResultsTo(owned);
+        if (!owned) {
+            return false;
+        }
+    } catch (const sdbus::Error&) {
+        return false;
+    }
+    try {
+        auto running = sdbus::createProxy(*connection, kBusName, kObjectPath);
+        running->callMethod("Raise").onInterface(kRootInterface).withTimeout(std::chrono::seconds(2));
+    } catch (const sdbus::Error&) {
+        // It runs but does not answer: still the one player of the session.
+    }
+    return true;
+}
+
 MprisService::MprisService() = default;
 
 MprisService::~MprisService() = default;

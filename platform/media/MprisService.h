@@ -27,6 +27,10 @@ public:
 
     static MprisService& shared();
 
+    /// When another player of this session owns the bus name: asks it to raise its window and returns
+    /// true. False without a session bus or such a player.
+    static bool raiseRunningPlayer();
+
     MprisService(const MprisService&) = delete;
     MprisService& operator=(const MprisService&) = delete;
     ~MprisService();

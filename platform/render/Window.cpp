@@ -336,6 +336,12 @@ std::shared_ptr<dispatch::RunLoop::Waiter> Window::runLoopWaiter() const {
     return waiter_;
 }
 
+void Window::raise() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 void Window::setTextInput(bool on) {
     if (on) {
         SDL_StartTextInput();

@@ -68,6 +68,8 @@ public:
     std::shared_ptr<dispatch::RunLoop::Waiter> runLoopWaiter() const;
     /// Switches the desktop's text input (typed text events) on or off; off when the window opens.
     void setTextInput(bool on);
+    /// To the front of the desktop, restored when minimised.
+    void raise();
     /// The window's title as the desktop shows it.
     std::string title() const;
 

@@ -76,6 +76,11 @@ void WindowHost::handleWindowEvents() {
         dispatch::RunLoop::main().wakeUp();
 }
 
+void WindowHost::raise() {
+    if (window_)
+        window_->raise();
+}
+
 void WindowHost::close() {
     if (window_) {
         dispatch::RunLoop& loop = dispatch::RunLoop::main();

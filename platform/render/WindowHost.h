@@ -30,6 +30,7 @@ public:
     std::optional<std::string> show(const std::shared_ptr<ui::Window>& window,
                                     ui::Application& application) override;
     void close() override;
+    void raise() override;
 
     /// The open window; none before show and after close.
     Window* window() const { return window_.get(); }

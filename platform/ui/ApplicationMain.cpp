@@ -112,6 +112,15 @@ void setApplicationWindowHost(std::shared_ptr<ApplicationWindowHost> host) {
     windowHost() = std::move(host);
 }
 
+bool hasApplicationWindowHost() {
+    return windowHost() != nullptr;
+}
+
+void raiseApplicationWindow() {
+    if (const std::shared_ptr<ApplicationWindowHost>& host = windowHost())
+        host->raise();
+}
+
 int ApplicationMain(int /*argc*/, char** /*argv*/, const std::string& principalClassName,
                     const std::string& delegateClassName) {
     if (!principalClassName.empty() && principalClassName != "UIApplication") {

@@ -25,9 +25,15 @@ public:
                                             Application& application) = 0;
     /// After the main run loop ended, before the delegate hears that the application will terminate.
     virtual void close() = 0;
+    /// Brings the shown window to the front of the desktop (restored when minimised).
+    virtual void raise() = 0;
 };
 
 /// Installs the host ApplicationMain uses; empty makes it headless again.
 void setApplicationWindowHost(std::shared_ptr<ApplicationWindowHost> host);
+/// Whether the application gets a window (a host is installed) rather than running headless.
+bool hasApplicationWindowHost();
+/// Brings the application's window to the front; nothing when headless. Main thread only.
+void raiseApplicationWindow();
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationWindowHost.h"
 #include "platform/ui/NavigationBarAppearance.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/UserNotificationSettings.h"
@@ -42,7 +43,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(
     ui::Application& application, const std::optional<foundation::Dictionary>& options) {
     clients_->startKits({kABTestingKit, kSocialNetworkKit, kCrashReporterKit});
     ui::Application::sharedApplication()->beginReceivingRemoteControlEvents();
-    media::RemoteCommandCenter::sharedCommandCenter().setEventHandler(sendToResponders);
+    auto& commandCenter = media::RemoteCommandCenter::sharedCommandCenter();
+    commandCenter.setEventHandler(sendToResponders);
+    if (ui::hasApplicationWindowHost())
+        commandCenter.setRaiseHandler(ui::raiseApplicationWindow);
+    // The road of the window's close button.
+    commandCenter.setQuitHandler([] { ui::Application::sharedApplication()->terminate(); });
     ui::NavigationBarAppearance::appearance().setBarStyle(ui::BarStyle::Black);
     clients_->startKits({kCrashReporterKit, kABTestingKit, kSocialNetworkKit});
     clients_->startABTesting(std::string(Configuration::abTestingToken), options);

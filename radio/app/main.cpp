@@ -1,12 +1,20 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/media/MpvLibrary.h"
+#include "platform/media/MprisService.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "radio/app/RadioAppClasses.h"
 #include "radio/screens/RadioScreensClasses.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // One player per session, as on the phone: a second launch shows the first one instead.
+    if (media::MprisService::raiseRunningPlayer()) {
+        std::puts("ZEMO Wave is already running: its window has been brought to the front.");
+        return 0;
+    }
     registerRadioAppClasses();
     registerRadioScreensClasses();
     // The storyboard's first scene is the first screen; no code makes a window or a root screen.

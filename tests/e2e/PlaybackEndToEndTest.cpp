@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Layer.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -22,6 +23,7 @@
 #include "tests/support/IcecastFixture.h"
 #include "tests/support/LoopbackStreamServer.h"
 #include "tests/support/SessionBusFixture.h"
+#include "tests/support/SpawnedProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +33,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -664,6 +667,51 @@ TEST_F(StreamRoadsEndToEnd, PlayAfterALongPauseIsLiveAndNothingIsDownloadedMeanw
     EXPECT_TRUE(runUntil([&] { return songLabel(*screen) == kFlakyRadio; })) << songLabel(*screen);
     EXPECT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
     EXPECT_TRUE(mediaLines_->empty()) << mediaLines_->front();
+}
+
+std::string rootProperty(const std::string& name) {
+    const auto reply = media_test::runCommand(
+        {"dbus-send", "--session", "--print-reply=literal", "--dest=org.mpris.MediaPlayer2.zemo_wave",
+         "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2",
+         "string:" + name},
+        5);
+    const auto start = reply.output.find_first_not_of(" \n");
+    return start == std::string::npos ? ""
+                                      : reply.output.substr(start, reply.output.find('\n', start) - start);
+}
+
+TEST_F(PlaybackEndToEnd, ASecondLaunchRaisesTheFirstPlayerAndQuitEndsIt) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    // Without a window (as here) there is nothing to raise; quitting works all the same.
+    EXPECT_EQ(rootProperty("CanRaise"), "variant       boolean false");
+    EXPECT_EQ(rootProperty("CanQuit"), "variant       boolean true");
+
+    bool raised = false;
+    media::RemoteCommandCenter::sharedCommandCenter().setRaiseHandler([&] { raised = true; });
+    std::optional<media_test::CommandResult> second;
+    std::thread launch([&] { second = media_test::runCommand({ZEMO_PLAYER_PROGRAM}, 20); });
+    const bool raisedInTime = runUntil([&] { return raised; }, 20);
+    launch.join();
+    EXPECT_TRUE(raisedInTime) << "the first player's window was not asked to come forward";
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->exitCode, 0);
+    EXPECT_EQ(second->output, "ZEMO Wave is already running: its window has been brought to the front.\n");
+    media::RemoteCommandCenter::sharedCommandCenter().setRaiseHandler({});
+
+    // Quit takes the road of the window's close button: the main run loop ends.
+    std::string error;
+    auto quit = media_test::SpawnedProcess::start({"dbus-send", "--session", "--print-reply",
+                                                   "--dest=org.mpris.MediaPlayer2.zemo_wave",
+                                                   "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"},
+                                                  "", &error);
+    ASSERT_TRUE(quit) << error;
+    bool watchdogFired = false;
+    dispatch::mainQueue()->after(10, [&] {
+        watchdogFired = true;
+        dispatch::RunLoop::main().stop();
+    });
+    dispatch::RunLoop::main().run();
+    EXPECT_FALSE(watchdogFired) << "Quit did not end the run loop";
 }
 
 } // namespace
