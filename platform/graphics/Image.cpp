@@ -3,6 +3,7 @@
 #include "platform/graphics/JPEGCodec.h"
 #include "platform/graphics/PNGCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,41 @@ ImagePtr Image::withPixels(int width, int height, std::vector<std::uint32_t> pix
         return nullptr;
     }
     return std::make_shared<const Image>(width, height, std::move(pixels), scale);
+}
+
+ImagePtr Image::scaledToFit(const ImagePtr& image, int maxSide) {
+    if (!image || maxSide <= 0 || (image->width_ <= maxSide && image->height_ <= maxSide))
+        return image;
+    const int longer = std::max(image->width_, image->height_);
+    const auto shrink = [&](int side) {
+        return std::max(1, static_cast<int>(std::int64_t{side} * maxSide / longer));
+    };
+    const int width = shrink(image->width_);
+    const int height = shrink(image->height_);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int top = static_cast<int>(std::int64_t{y} * image->height_ / height);
+        const int bottom = static_cast<int>(std::int64_t{y + 1} * image->height_ / height);
+        for (int x = 0; x < width; ++x) {
+            const int left = static_cast<int>(std::int64_t{x} * image->width_ / width);
+            const int right = static_cast<int>(std::int64_t{x + 1} * image->width_ / width);
+            // Premultiplied words average channel by channel.
+            std::uint64_t sums[4] = {0, 0, 0, 0};
+            for (int sy = top; sy < bottom; ++sy)
+                for (int sx = left; sx < right; ++sx) {
+                    const std::uint32_t word =
+                        image->pixels_[static_cast<std::size_t>(sy) * image->width_ + sx];
+                    for (int channel = 0; channel < 4; ++channel)
+                        sums[channel] += (word >> (8 * channel)) & 0xFF;
+                }
+            const std::uint64_t count = static_cast<std::uint64_t>(bottom - top) * (right - left);
+            std::uint32_t word = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                word |= static_cast<std::uint32_t>((sums[channel] + count / 2) / count) << (8 * channel);
+            pixels[static_cast<std::size_t>(y) * width + x] = word;
+        }
+    }
+    return std::make_shared<const Image>(width, height, std::move(pixels), image->scale_);
 }
 
 Size Image::size() const {

@@ -43,6 +43,10 @@ public:
     /// The straight colour at (x, y); clear outside the image.
     Color colorAt(int x, int y) const;
 
+    /// `image` itself when neither side is longer than `maxSide` pixels, else a copy shrunk to fit with
+    /// its aspect ratio kept (each pixel the average of the ones it covers); nullptr for nullptr.
+    static ImagePtr scaledToFit(const ImagePtr& image, int maxSide);
+
     /// The image as PNG bytes (straight RGBA, 8 bits a channel).
     std::vector<std::uint8_t> pngData() const;
 

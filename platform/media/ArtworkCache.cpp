@@ -68,6 +68,29 @@ std::string ArtworkCache::defaultDirectory() {
 ArtworkCache::ArtworkCache(std::string directory) : directory_(std::move(directory)) {}
 
 std::optional<std::string> ArtworkCache::fileURLForImage(const graphics::Image& image) const {
+    const auto path = fileForImage(image);
+    if (!path) {
+        return std::nullopt;
+    }
+    return foundation::URL::fileURLWithPath(*path).absoluteString();
+}
+
+void ArtworkCache::removeAll() const {
+    if (directory_.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator entry(directory_, error), end; !error && entry != end;
+         entry.increment(error)) {
+        files.push_back(entry->path());
+    }
+    for (const auto& file : files) {
+        std::filesystem::remove(file, error);
+    }
+}
+
+std::optional<std::string> ArtworkCache::fileForImage(const graphics::Image& image) const {
     if (directory_.empty()) {
         return std::nullopt;
     }
@@ -83,7 +106,7 @@ std::optional<std::string> ArtworkCache::fileURLForImage(const graphics::Image& 
             return std::nullopt;
         }
     }
-    return foundation::URL::fileURLWithPath(path).absoluteString();
+    return path;
 }
 
 } // namespace media

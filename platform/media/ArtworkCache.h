@@ -18,6 +18,10 @@ public:
     /// The `file://` address of the image's file, written (atomically) only when it is not there yet;
     /// none when it cannot be written.
     std::optional<std::string> fileURLForImage(const graphics::Image& image) const;
+    /// The same, as a path.
+    std::optional<std::string> fileForImage(const graphics::Image& image) const;
+    /// Removes every file of the folder (what an earlier run may have left).
+    void removeAll() const;
 
     const std::string& directory() const { return directory_; }
 

@@ -1,9 +1,14 @@
 #include "platform/media/NowPlayingInfoCenter.h"
 
+#include "platform/dispatch/Queue.h"
+#include "platform/foundation/URL.h"
 #include "platform/media/ArtworkCache.h"
 #include "platform/media/MediaItemArtwork.h"
 #include "platform/media/MprisService.h"
 #include "platform/media/StreamTitle.h"
+
+#include <filesystem>
+#include <utility>
 
 namespace media {
 namespace {
@@ -17,6 +22,11 @@ std::optional<std::string> textValue(const foundation::Dictionary& info, const c
     return StreamTitle::decode(*value->string());
 }
 
+graphics::ImagePtr artworkImage(const foundation::Object* artwork) {
+    const MediaItemArtwork* item = artwork ? MediaItemArtwork::fromObject(*artwork) : nullptr;
+    return item ? item->image() : nullptr;
+}
+
 } // namespace
 
 NowPlayingInfoCenter& NowPlayingInfoCenter::defaultCenter() {
@@ -24,15 +34,25 @@ NowPlayingInfoCenter& NowPlayingInfoCenter::defaultCenter() {
     return center;
 }
 
+NowPlayingInfoCenter::NowPlayingInfoCenter() : artworkQueue_(dispatch::makeSerialQueue("artwork")) {}
+
+NowPlayingInfoCenter::~NowPlayingInfoCenter() {
+    std::error_code error;
+    for (const auto& file : writtenFiles_) {
+        std::filesystem::remove(file, error);
+    }
+}
+
 void NowPlayingInfoCenter::setNowPlayingInfo(std::optional<foundation::Dictionary> info) {
     info_ = std::move(info);
     MprisService& service = MprisService::shared();
     service.start();
     MprisTrack track;
+    graphics::ImagePtr artwork;
     if (info_) {
         track.artist = textValue(*info_, kMediaItemPropertyArtist);
         track.title = textValue(*info_, kMediaItemPropertyTitle);
-        track.artURL = artworkURL(info_->find(kMediaItemPropertyArtwork));
+        artwork = artworkImage(info_->find(kMediaItemPropertyArtwork));
         if (trackNumber_ == 0 || track.artist != lastArtist_ || track.title != lastTitle_) {
             ++trackNumber_;
         }
@@ -43,20 +63,66 @@ void NowPlayingInfoCenter::setNowPlayingInfo(std::optional<foundation::Dictionar
         lastArtist_.reset();
         lastTitle_.reset();
     }
+    // The same artwork object is not prepared again.
+    if (artwork != lastArtwork_) {
+        lastArtwork_ = artwork;
+        artworkFile_.reset();
+        ++artworkJob_;
+        if (artwork) {
+            prepareArtwork(artwork);
+        }
+    }
+    if (artworkFile_) {
+        track.artURL = foundation::URL::fileURLWithPath(*artworkFile_).absoluteString();
+    }
+    track_ = track;
     service.setTrack(std::move(track));
 }
 
-std::optional<std::string> NowPlayingInfoCenter::artworkURL(const foundation::Object* artwork) {
-    const MediaItemArtwork* item = artwork ? MediaItemArtwork::fromObject(*artwork) : nullptr;
-    if (!item || !item->image()) {
-        return std::nullopt;
+void NowPlayingInfoCenter::prepareArtwork(graphics::ImagePtr image) {
+    const std::uint64_t job = artworkJob_;
+    const bool removeEarlierFiles = !std::exchange(removedEarlierFiles_, true);
+    // Decoding is done; scaling and encoding a large picture take long: never on the main thread.
+    artworkQueue_->async([image = std::move(image), job, removeEarlierFiles] {
+        const ArtworkCache cache(ArtworkCache::defaultDirectory());
+        if (removeEarlierFiles) {
+            cache.removeAll();
+        }
+        std::optional<std::string> path;
+        if (const graphics::ImagePtr scaled = graphics::Image::scaledToFit(image, kArtworkMaxSide)) {
+            path = cache.fileForImage(*scaled);
+        }
+        dispatch::mainQueue()->async(
+            [job, path = std::move(path)] { defaultCenter().artworkWritten(job, path); });
+    });
+}
+
+void NowPlayingInfoCenter::artworkWritten(std::uint64_t job, std::optional<std::string> path) {
+    if (path) {
+        writtenFiles_.insert(*path);
     }
-    // One file per image: the same artwork object is not encoded again.
-    if (lastArtwork_.get() != item->image().get()) {
-        lastArtwork_ = item->image();
-        lastArtworkURL_ = ArtworkCache(ArtworkCache::defaultDirectory()).fileURLForImage(*item->image());
+    if (job != artworkJob_ || !path) {
+        removeOldArtworkFiles();
+        return;
     }
-    return lastArtworkURL_;
+    if (artworkFile_ != path) {
+        previousArtworkFile_ = std::exchange(artworkFile_, path);
+    }
+    removeOldArtworkFiles();
+    track_.artURL = foundation::URL::fileURLWithPath(*path).absoluteString();
+    MprisService::shared().setTrack(track_);
+}
+
+void NowPlayingInfoCenter::removeOldArtworkFiles() {
+    std::error_code error;
+    for (auto file = writtenFiles_.begin(); file != writtenFiles_.end();) {
+        if (*file == artworkFile_ || *file == previousArtworkFile_) {
+            ++file;
+            continue;
+        }
+        std::filesystem::remove(*file, error);
+        file = writtenFiles_.erase(file);
+    }
 }
 
 } // namespace media

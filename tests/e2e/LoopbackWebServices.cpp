@@ -62,8 +62,10 @@ LoopbackWebServices::LoopbackWebServices(std::string streamURL)
         serveLookup("store", request, response);
     });
     server_.get("/art/([0-9]+)/cover-(300x300|100x100)\\.png",
-                [](const httplib::Request& request, httplib::Response& response) {
-                    response.set_content(png(albumArt(std::stoi(request.matches[1]))), "image/png");
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    const int lookup = std::stoi(request.matches[1]);
+                    response.set_content(
+                        lookup == hugeArtLookup() ? png(hugeAlbumArt()) : png(albumArt(lookup)), "image/png");
                 });
 }
 
@@ -74,6 +76,21 @@ graphics::ImagePtr LoopbackWebServices::albumArt(int lookup) {
 
 void LoopbackWebServices::addStation(std::string name, std::string streamURL) {
     extraStations_.emplace_back(std::move(name), std::move(streamURL));
+}
+
+graphics::ImagePtr LoopbackWebServices::hugeAlbumArt() {
+    static const graphics::ImagePtr huge = picture(16384, 2048, 0xFF3060C0, 0xFFC06030);
+    return huge;
+}
+
+void LoopbackWebServices::serveHugeArtFor(int lookup) {
+    std::lock_guard lock(mutex_);
+    hugeArtLookup_ = lookup;
+}
+
+int LoopbackWebServices::hugeArtLookup() const {
+    std::lock_guard lock(mutex_);
+    return hugeArtLookup_;
 }
 
 bool LoopbackWebServices::start(int port, std::string* error) {

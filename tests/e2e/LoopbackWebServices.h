@@ -40,6 +40,9 @@ public:
 
     /// The album art the lookup numbered `lookup` (from 1) names, each a picture of its own.
     static graphics::ImagePtr albumArt(int lookup);
+    /// A 16384 × 2048 picture (a PNG of about 100 KB), served instead for the lookup serveHugeArtFor names.
+    static graphics::ImagePtr hugeAlbumArt();
+    void serveHugeArtFor(int lookup);
     /// What every logo address serves.
     const graphics::ImagePtr& logo() const { return logo_; }
 
@@ -65,6 +68,7 @@ private:
     std::string metadataServiceResponse(const httplib::Params& query, int lookup) const;
     std::string storeSearchResponse(int lookup) const;
     void waitForLogoRequests();
+    int hugeArtLookup() const;
 
     std::string streamURL_;
     std::vector<std::pair<std::string, std::string>> extraStations_;
@@ -77,6 +81,7 @@ private:
     int lookupGate_ = 0;
     std::set<int> heldLookups_;
     int answeredLookups_ = 0;
+    int hugeArtLookup_ = 0;
 };
 
 } // namespace e2e

@@ -6,6 +6,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Layer.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/ui/Application.h"
@@ -712,6 +713,57 @@ TEST_F(PlaybackEndToEnd, ASecondLaunchRaisesTheFirstPlayerAndQuitEndsIt) {
     });
     dispatch::RunLoop::main().run();
     EXPECT_FALSE(watchdogFired) << "Quit did not end the run loop";
+}
+
+TEST_F(PlaybackEndToEnd, AHugeAlbumImageNeverFreezesTheWindowAndReachesTheMediaControlsSmall) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(screen);
+    auto album = screen->albumImageView.lock();
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; }));
+    ASSERT_TRUE(pollUntil([&] { return services_->lookups().size() == 1; }));
+
+    // The main loop's longest pause while the picture arrives and goes to the media controls.
+    services_->serveHugeArtFor(2);
+    double longestPause = 0;
+    auto last = std::chrono::steady_clock::now();
+    std::function<void()> tick = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longestPause = std::max(longestPause, std::chrono::duration<double>(now - last).count());
+        last = now;
+        dispatch::mainQueue()->after(0.01, tick);
+    };
+    tick();
+    changeSong("Huge Band - Huge Cover");
+    const auto huge = LoopbackWebServices::hugeAlbumArt();
+    ASSERT_TRUE(
+        runUntil([&] { return album->image() && album->image()->pixelWidth() == huge->pixelWidth(); }, 30));
+    const std::string artistAndTitle = "Huge Band|Huge Cover|file://";
+    std::string controls;
+    graphics::ImagePtr shown;
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            controls = mediaControlsMetadata();
+            shown = controls.rfind(artistAndTitle, 0) == 0
+                        ? graphics::Image::withContentsOfFile(controls.substr(artistAndTitle.size()))
+                        : nullptr;
+            return shown != nullptr;
+        },
+        30))
+        << controls;
+    tick = [] {};
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), media::NowPlayingInfoCenter::kArtworkMaxSide);
+    EXPECT_EQ(shown->pixelHeight(), media::NowPlayingInfoCenter::kArtworkMaxSide / 8);
+    EXPECT_EQ(shown->pixelAt(0, shown->pixelHeight() - 1), 0xFF3060C0u) << "the picture itself, shrunk";
+    // Today's frames take 16 ms; a stall of seconds is what this guards against, with room for slow
+    // (sanitizer) builds.
+    EXPECT_LT(longestPause, 0.5);
+
+    // Only the files in use stay; none is left once the player has gone.
+    const std::string folder = folder_ + "/XDG_CACHE_HOME/zemo-wave/artwork";
+    EXPECT_LE(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
 } // namespace

@@ -242,5 +242,41 @@ TEST(ImageTest, ReadsFilesWithTheScaleOfTheirName) {
     EXPECT_EQ(Image::withContentsOfFile(::testing::TempDir()), nullptr) << "a directory";
 }
 
+TEST(ImageTest, ScaledToFitShrinksTheLongerSideAndAveragesWhatEachPixelCovers) {
+    const ImagePtr small = Image::withPixels(2, 2, {1, 2, 3, 4});
+    EXPECT_EQ(Image::scaledToFit(small, 2), small) << "an image that fits is not copied";
+    EXPECT_EQ(Image::scaledToFit(nullptr, 2), nullptr);
+
+    // Opaque red and opaque blue side by side average to half of each; a clear pixel halves the alpha.
+    const ImagePtr wide = Image::withPixels(4, 2,
+                                            {0xFFFF0000, 0xFF0000FF, 0x00000000, 0xFF00FF00, //
+                                             0xFFFF0000, 0xFF0000FF, 0x00000000, 0xFF00FF00},
+                                            2);
+    const ImagePtr half = Image::scaledToFit(wide, 2);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->pixelWidth(), 2);
+    EXPECT_EQ(half->pixelHeight(), 1);
+    EXPECT_EQ(half->scale(), 2);
+    EXPECT_EQ(half->pixels(), (std::vector<std::uint32_t>{0xFF800080, 0x80008000}));
+
+    const struct {
+        int width, height, maxSide, expectedWidth, expectedHeight;
+    } sizes[] = {
+        {2, 8, 4, 1, 4},
+        {16384, 2, 512, 512, 1}, // a sliver keeps at least one row
+        {3000, 2000, 512, 512, 341},
+    };
+    for (const auto& size : sizes) {
+        const ImagePtr source = Image::withPixels(
+            size.width, size.height,
+            std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height, 0xFF102030));
+        const ImagePtr scaled = Image::scaledToFit(source, size.maxSide);
+        ASSERT_NE(scaled, nullptr);
+        EXPECT_EQ(scaled->pixelWidth(), size.expectedWidth) << size.width << "x" << size.height;
+        EXPECT_EQ(scaled->pixelHeight(), size.expectedHeight) << size.width << "x" << size.height;
+        EXPECT_EQ(scaled->pixelAt(0, 0), 0xFF102030u);
+    }
+}
+
 } // namespace
 } // namespace graphics

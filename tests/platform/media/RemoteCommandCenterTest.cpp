@@ -35,7 +35,8 @@ std::string playerctlUntil(const std::vector<std::string>& arguments,
         if (done(output)) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Artwork files are written off the main thread and published from the main queue.
+        dispatch::RunLoop::main().runFor(0.05);
     }
     return output;
 }
