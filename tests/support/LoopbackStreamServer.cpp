@@ -102,13 +102,13 @@ bool LoopbackStreamServer::listenOnPort(std::string* error) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_port = htons(static_cast<std::uint16_t>(port_.load()));
     socklen_t length = sizeof address;
     if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener, 16) != 0 ||
         ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(listener);
-        *error = "cannot listen on 127.0.0.1:" + std::to_string(port_);
+        *error = "cannot listen on 127.0.0.1:" + std::to_string(port_.load());
         return false;
     }
     port_ = ntohs(address.sin_port);
@@ -238,7 +238,7 @@ bool LoopbackStreamServer::comeBack(std::string* error) {
 }
 
 std::string LoopbackStreamServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(port_.load()) + path;
 }
 
 } // namespace media_test

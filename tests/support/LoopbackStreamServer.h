@@ -56,7 +56,7 @@ private:
 
     std::string folder_;
     std::string tone_;
-    int port_ = 0;
+    std::atomic<int> port_{0}; // read by the serving threads, set again by comeBack
     std::atomic<int> streamRequests_{0};
     std::atomic<int> openStreams_{0};
     std::atomic<bool> held_{false};
