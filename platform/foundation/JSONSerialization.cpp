@@ -3,6 +3,7 @@
 #include "platform/foundation/JSONTextReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <simdjson.h>
@@ -192,50 +193,52 @@ private:
         }
         if (number.isFloatingPoint() && !std::isfinite(number.doubleValue()))
             return fail("NaN and infinite numbers have no JSON form");
-        append(number.stringValue());
+        char decimal[Number::kMaximumDecimalLength];
+        append(std::string_view(decimal, number.writeDecimal(decimal)));
         return true;
     }
 
+    // The escape each byte needs: 0 none, 'u' the \u00XX form, otherwise the letter after the backslash.
+    static constexpr std::array<char, 256> kEscapes = [] {
+        std::array<char, 256> escapes{};
+        for (int c = 0; c < 0x20; ++c)
+            escapes[c] = 'u';
+        escapes['"'] = '"';
+        escapes['\\'] = '\\';
+        escapes['\b'] = 'b';
+        escapes['\f'] = 'f';
+        escapes['\n'] = 'n';
+        escapes['\r'] = 'r';
+        escapes['\t'] = 't';
+        return escapes;
+    }();
+
+    // Most texts are short and plain ASCII: the UTF-8 check runs only when the scan met a byte beyond it. A
+    // failed check fails the whole document, so what was written before it does not matter.
     bool writeText(std::string_view text) {
-        if (!simdjson::validate_utf8(text.data(), text.size()))
-            return fail("a text is not valid UTF-8");
         static constexpr char kHex[] = "0123456789abcdef";
         append('"');
         std::size_t run = 0;
+        unsigned char seen = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c != '"' && c != '\\')
+            seen |= c;
+            char escape = kEscapes[c];
+            if (escape == 0)
                 continue;
             append(text.substr(run, i - run));
             run = i + 1;
-            switch (c) {
-            case '"':
-                append("\\\"");
-                break;
-            case '\\':
-                append("\\\\");
-                break;
-            case '\b':
-                append("\\b");
-                break;
-            case '\f':
-                append("\\f");
-                break;
-            case '\n':
-                append("\\n");
-                break;
-            case '\r':
-                append("\\r");
-                break;
-            case '\t':
-                append("\\t");
-                break;
-            default:
-                append("\\u00");
-                append(kHex[c >> 4]);
-                append(kHex[c & 0xF]);
+            append('\\');
+            if (escape != 'u') {
+                append(escape);
+                continue;
             }
+            append("u00");
+            append(kHex[c >> 4]);
+            append(kHex[c & 0xF]);
         }
+        if ((seen & 0x80) && !simdjson::validate_utf8(text.data(), text.size()))
+            return fail("a text is not valid UTF-8");
         append(text.substr(run));
         append('"');
         return true;
@@ -277,24 +280,33 @@ private:
             append("{}");
             return true;
         }
-        std::vector<const Dictionary::Entry*> entries;
-        entries.reserve(dictionary.size());
-        for (const Dictionary::Entry& entry : dictionary)
-            entries.push_back(&entry);
-        if (sorted_)
-            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
         append('{');
         bool first = true;
-        for (const Dictionary::Entry* entry : entries) {
+        auto writeEntry = [this, &first, depth](const Dictionary::Entry& entry) {
             if (!first)
                 append(',');
             first = false;
             newLine(depth);
-            if (!writeText(entry->first))
+            if (!writeText(entry.first))
                 return false;
             append(pretty_ ? " : " : ":");
-            if (!writeValue(entry->second, depth))
-                return false;
+            return writeValue(entry.second, depth);
+        };
+        if (sorted_) {
+            std::vector<const Dictionary::Entry*> entries;
+            entries.reserve(dictionary.size());
+            for (const Dictionary::Entry& entry : dictionary)
+                entries.push_back(&entry);
+            std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+            for (const Dictionary::Entry* entry : entries) {
+                if (!writeEntry(*entry))
+                    return false;
+            }
+        } else {
+            for (const Dictionary::Entry& entry : dictionary) {
+                if (!writeEntry(entry))
+                    return false;
+            }
         }
         newLine(depth - 1);
         append('}');

@@ -156,18 +156,20 @@ bool Number::boolValue() const {
     return isUnsigned() ? unsigned_ != 0 : signed_ != 0;
 }
 
-std::string Number::stringValue() const {
-    char buffer[64];
-    std::to_chars_result result{};
+char* Number::writeDecimal(char* first) const {
+    char* last = first + kMaximumDecimalLength;
     if (encoding_ == Encoding::Float)
-        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(floating_));
-    else if (encoding_ == Encoding::Double)
-        result = std::to_chars(buffer, buffer + sizeof buffer, floating_);
-    else if (isUnsigned())
-        result = std::to_chars(buffer, buffer + sizeof buffer, unsigned_);
-    else
-        result = std::to_chars(buffer, buffer + sizeof buffer, signed_);
-    return std::string(buffer, result.ptr);
+        return std::to_chars(first, last, static_cast<float>(floating_)).ptr;
+    if (encoding_ == Encoding::Double)
+        return std::to_chars(first, last, floating_).ptr;
+    if (isUnsigned())
+        return std::to_chars(first, last, unsigned_).ptr;
+    return std::to_chars(first, last, signed_).ptr;
+}
+
+std::string Number::stringValue() const {
+    char buffer[kMaximumDecimalLength];
+    return std::string(buffer, writeDecimal(buffer));
 }
 
 namespace {

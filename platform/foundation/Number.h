@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -67,6 +68,9 @@ public:
 
     /// Decimal text: integers exactly, floating values in their shortest round-trip form.
     std::string stringValue() const;
+    /// The same text written at `first`; room for kMaximumDecimalLength characters is enough.
+    char* writeDecimal(char* first) const;
+    static constexpr std::size_t kMaximumDecimalLength = 32;
 
     /// Made from a boolean: the boolean type's encoding holding 0 or 1.
     bool isBoolean() const;
