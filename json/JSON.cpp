@@ -103,7 +103,12 @@ foundation::Object JSON::object() const {
     case Type::Unknown:
         break;
     }
-    return rawNull_;
+    return rawNull();
+}
+
+const foundation::Object& JSON::rawNull() const {
+    static const foundation::Object null;
+    return null;
 }
 
 // The order of the tests is the kind decision: numbers before texts, the null object before lists, lists
@@ -116,7 +121,7 @@ void JSON::setObject(foundation::Object object) {
         type_ = isBool(rawNumber_) ? Type::Bool : Type::Number;
         return;
     case foundation::Object::Kind::String:
-        rawString_ = std::move(object);
+        rawString_ = foundation::Object::shareText(std::move(object));
         type_ = Type::String;
         return;
     case foundation::Object::Kind::Null:

@@ -127,7 +127,8 @@ public:
     const foundation::Dictionary& rawDictionary() const { return rawDictionary_; }
     const std::string& rawString() const;
     const foundation::Number& rawNumber() const { return rawNumber_; }
-    const foundation::Object& rawNull() const { return rawNull_; }
+    /// Every null object is the same, so one serves every value.
+    const foundation::Object& rawNull() const;
 
     /// The value at the path; a failed step gives a Null value with an error that later steps hand on.
     JSON subscriptPath(const std::vector<JSONSubscriptType>& path) const;
@@ -316,10 +317,10 @@ private:
 
     foundation::Array rawArray_;
     foundation::Dictionary rawDictionary_;
-    // A text object once a text was stored; the null object stands for the empty text before that.
+    // A text object once a text was stored, a long one shared by copies; the null object stands for the empty
+    // text before that.
     foundation::Object rawString_;
     foundation::Number rawNumber_;
-    foundation::Object rawNull_;
     Type type_ = Type::Null;
     foundation::ErrorPtr error_;
 };

@@ -167,7 +167,7 @@ void JSON::setNumberValue(Number value) {
 std::optional<Object> JSON::optionalNull() const {
     if (type_ != Type::Null)
         return std::nullopt;
-    return rawNull_;
+    return rawNull();
 }
 
 void JSON::setOptionalNull(std::optional<Object>) {

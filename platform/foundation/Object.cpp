@@ -242,6 +242,13 @@ bool Dictionary::operator==(const Dictionary& other) const {
     return pushEntryPairs(*this, other, pending) && drainEqual(pending);
 }
 
+Object Object::shareText(Object object) {
+    std::string* text = std::get_if<std::string>(&object.value_);
+    if (text && text->size() > kInPlaceTextLength)
+        object.value_.emplace<SharedText>(SharedText::make(std::move(*text)));
+    return object;
+}
+
 const Data* Object::data() const {
     auto bytes = std::get_if<std::shared_ptr<const Data>>(&value_);
     return bytes ? bytes->get() : nullptr;

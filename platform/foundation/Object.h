@@ -128,13 +128,21 @@ public:
     Object(std::shared_ptr<const OtherObject> other) : value_(std::move(other)) {}
 
     static Object null() { return {}; }
+    /// The same object, with a text too long to be held in place moved to a block that copies share.
+    static Object shareText(Object object);
 
-    Kind kind() const { return static_cast<Kind>(value_.index()); }
+    Kind kind() const {
+        return value_.index() == kSharedTextIndex ? Kind::String : static_cast<Kind>(value_.index());
+    }
     bool isNull() const { return kind() == Kind::Null; }
 
     // Typed views: nullptr when the object is of another kind.
     const Number* number() const { return std::get_if<Number>(&value_); }
-    const std::string* string() const { return std::get_if<std::string>(&value_); }
+    const std::string* string() const {
+        if (const SharedText* shared = std::get_if<SharedText>(&value_))
+            return shared->get();
+        return std::get_if<std::string>(&value_);
+    }
     const Array* array() const { return std::get_if<Array>(&value_); }
     const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
     const Data* data() const;
@@ -146,9 +154,14 @@ public:
 
 private:
     // Texts are held in place: one allocation at most (none for short ones) instead of a shared block plus
-    // the text's buffer, which is what reading large JSON documents spends its time on.
+    // the text's buffer, which is what reading large JSON documents spends its time on. A value that is
+    // copied often (a JSON text) shares its long text instead, through shareText.
+    using SharedText = SharedStorage<std::string>;
+    static constexpr std::size_t kInPlaceTextLength = 15; // what std::string holds without allocating
+    static constexpr std::size_t kSharedTextIndex = 8;
+
     std::variant<std::monostate, Number, std::string, Array, Dictionary, std::shared_ptr<const Data>, Date,
-                 std::shared_ptr<const OtherObject>>
+                 std::shared_ptr<const OtherObject>, SharedText>
         value_;
 };
 

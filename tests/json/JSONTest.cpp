@@ -133,6 +133,16 @@ TEST(JSONTest, VeryDeepValuesAreDestroyedWithoutRecursion) {
     EXPECT_EQ(copy.type(), Type::Null);
 }
 
+TEST(JSONTest, CopiesShareTheirTextUntilChanged) {
+    const std::string longText(200, 'y');
+    JSON original(longText);
+    JSON copy = original;
+    EXPECT_EQ(&copy.rawString(), &original.rawString());
+    copy.setStringValue("changed");
+    EXPECT_EQ(original.rawString(), longText);
+    EXPECT_EQ(copy.rawString(), "changed");
+}
+
 TEST(JSONTest, ListLiteralAndDictionaryLiteral) {
     JSON list = {1, "a", true};
     ASSERT_EQ(list.type(), Type::Array);

@@ -182,3 +182,13 @@ TEST(ObjectTest, VeryDeepTreesAreComparedAndDestroyedWithoutRecursion) {
     left = Object();
     shared = Object();
 }
+
+TEST(ObjectTest, SharedLongTextsAreTextsLikeAnyOther) {
+    Object text = Object::shareText(Object(std::string(100, 'x')));
+    Object copy = text;
+    EXPECT_EQ(copy.string(), text.string());
+    EXPECT_EQ(copy.kind(), Object::Kind::String);
+    EXPECT_EQ(copy, Object(std::string_view(std::string(100, 'x'))));
+    EXPECT_FALSE(copy == Object(std::string(99, 'x')));
+    EXPECT_EQ(*Object::shareText(Object("short")).string(), "short");
+}
