@@ -84,10 +84,11 @@ bool ClippedContentsCache::paint(cairo_t* cr, const graphics::LayerProperties& p
     cairo_translate(cr, bounds.minX(), bounds.minY());
     cairo_scale(cr, bounds.width() / width, bounds.height() / height);
     cairo_set_source_surface(cr, surface, 0, 0);
-    // The nearest pixel: three times cheaper than filtering, and its half-point steps do not show on a
-    // moving picture. Filled as a rectangle, the turned outline is still antialiased.
+    // The nearest pixel and the quick antialiasing of the turned outline: a fraction of the cost of
+    // filtering, and their small steps do not show on a moving picture.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
     cairo_restore(cr);
