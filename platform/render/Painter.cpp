@@ -23,6 +23,8 @@ namespace {
 
 // Offscreen passes larger than this per side are not worth their memory.
 constexpr int kMaxOffscreenPixels = 4096;
+// Antialiased edges and filtered pictures reach this far past a group's extent.
+constexpr float kGroupSlack = 1;
 // Cells per side of the grid a projected layer is drawn with.
 constexpr int kProjectionCells = 16;
 
@@ -241,6 +243,34 @@ std::vector<graphics::Layer*> Painter::sublayersInDrawingOrder(const graphics::L
     return order;
 }
 
+namespace {
+
+/// Where `layer` and its sublayers may draw, in its bounds coordinates; none when a sublayer is projected,
+/// as no rectangle is sure to hold it then.
+std::optional<Rect> treeExtent(const graphics::Layer& layer, const LayerProperties& properties, double time) {
+    Rect sublayers = Rect::null();
+    for (const graphics::LayerPtr& sublayer : layer.sublayers()) {
+        const LayerProperties shown = sublayer->presentationAt(time);
+        if (shown.hidden || !(shown.opacity > 0)) {
+            continue;
+        }
+        if (!shown.transform.isAffine()) {
+            return std::nullopt;
+        }
+        const std::optional<Rect> inner = treeExtent(*sublayer, shown, time);
+        if (!inner) {
+            return std::nullopt;
+        }
+        sublayers = sublayers.unionWith(inner->applying(shown.transformToSuperlayer()));
+    }
+    if (properties.masksToBounds) {
+        sublayers = sublayers.intersection(properties.bounds);
+    }
+    return Painter::ownPaintedArea(layer, properties).unionWith(sublayers);
+}
+
+} // namespace
+
 Painter::Painter(float scale) : scale_(scale > 0 && std::isfinite(scale) ? scale : 1) {}
 
 void Painter::paintLayer(cairo_t* cr, const graphics::Layer& layer) const {
@@ -315,6 +345,14 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
     const float opacity = paintedOpacity(layer, properties);
     const bool grouped = opacity < 1;
     if (grouped) {
+        cairo_save(cr);
+        // The group is as large as the clip: kept to the tree's extent, a dimmed button does not clear and
+        // blend a window's worth of pixels.
+        if (const std::optional<Rect> extent = treeExtent(layer, properties, time)) {
+            const Rect slack = extent->insetBy(-kGroupSlack, -kGroupSlack);
+            cairo_rectangle(cr, slack.minX(), slack.minY(), slack.width(), slack.height());
+            cairo_clip(cr);
+        }
         cairo_push_group(cr);
     }
     if (drawsShadow(properties)) {
@@ -324,6 +362,7 @@ void Painter::paintWithEffects(cairo_t* cr, const graphics::Layer& layer, const 
     if (grouped) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, opacity);
+        cairo_restore(cr);
     }
 }
 

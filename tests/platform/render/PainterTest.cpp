@@ -108,6 +108,24 @@ TEST_F(PainterTest, OpacityAppliesToTheSubtreeAsAGroup) {
     EXPECT_TRUE(hasColor(*image, 95, 5, kWhite));
 }
 
+TEST_F(PainterTest, ATranslucentGroupKeepsWhatItsSublayersDrawOutsideItsBounds) {
+    const auto group = ui::View::create({10, 10, 20, 20});
+    group->setAlpha(0.5f);
+    root->addSubview(group);
+    auto outside = ui::View::create({40, 0, 20, 20}); // at {50, 10} in the window
+    outside->setBackgroundColor(kRed);
+    group->addSubview(outside);
+    auto turned = ui::View::create({0, 50, 20, 20}); // about {20, 70}
+    turned->setBackgroundColor(kRed);
+    turned->setTransform(graphics::AffineTransform::makeRotation(0.3f));
+    outside->addSubview(turned);
+    const auto image = snapshot();
+    const Color halfRed = Color::withRGBA(1, 0.5f, 0.5f);
+    EXPECT_TRUE(hasColor(*image, 60, 20, halfRed));
+    EXPECT_TRUE(hasColor(*image, 60, 70, halfRed));
+    EXPECT_TRUE(hasColor(*image, 20, 20, kWhite));
+}
+
 TEST_F(PainterTest, HiddenAndTransparentViewsAreSkipped) {
     addChild({10, 10, 30, 30}, kRed)->setHidden(true);
     addChild({60, 60, 30, 30}, kRed)->setAlpha(0);
