@@ -73,4 +73,20 @@ TEST(PlayerWindowTest, TheClickIntoAnUnfocusedWindowLands) {
         << result.output;
 }
 
+// The keyboard road in the real window: Down and Return open the first station, Escape goes back, Ctrl+Q
+// closes the window as the window manager's close does.
+TEST(PlayerWindowTest, TheKeyboardOpensAStationGoesBackAndCloses) {
+    const std::optional<std::string> xvfbRun = media_test::findExecutable("xvfb-run");
+    if (!xvfbRun)
+        GTEST_SKIP() << "xvfb-run is missing (scripts/install-deps.sh installs it)";
+    const media_test::CommandResult result = runWalk(*xvfbRun, {"--keys"});
+
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    const std::string chosen = lineAfter(result.output, "walk: pressing Down and Return on ");
+    ASSERT_NE(chosen, "") << result.output;
+    EXPECT_EQ(lineAfter(result.output, "walk: now playing screen "), chosen) << result.output;
+    EXPECT_NE(result.output.find("walk: back on the list\n"), std::string::npos) << result.output;
+    EXPECT_EQ(lineAfter(result.output, "walk: ended with "), "0") << result.output;
+}
+
 } // namespace

@@ -5,6 +5,9 @@
 // With --unfocused it runs under a window manager (openbox, which it starts) and clicks as the user does,
 // through the X server (xdotool), after another client (xmessage) took the focus: the click that gives the
 // player the focus must open the station too.
+//
+// With --keys it goes by keyboard instead: Down and Return open the first station, Escape goes back to the
+// list, Ctrl+Q closes the window.
 
 #include "platform/dispatch/Queue.h"
 #include "platform/render/WindowHost.h"
@@ -85,6 +88,16 @@ void click(std::uint32_t windowID, graphics::Point point) {
     }
 }
 
+void pressKey(std::uint32_t windowID, SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowID;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    pushWindowEvent(event);
+}
+
 void closeWindow(std::uint32_t windowID) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -113,6 +126,7 @@ bool startWindowManager() {
 struct Walk {
     std::shared_ptr<render::WindowHost> host;
     bool unfocused = false;
+    bool byKeys = false;
     int exitCode = 1;
 
     /// Waits for `done`, then runs `next`; on time-out says so and closes the window.
@@ -146,7 +160,14 @@ struct Walk {
                 return table && !table->visibleCells().empty() && host->window() &&
                        host->window()->paintCount() > 0;
             },
-            [this] { unfocused ? giveTheFocusAway() : clickFirstStation(); });
+            [this] {
+                if (byKeys)
+                    openFirstStationByKeys();
+                else if (unfocused)
+                    giveTheFocusAway();
+                else
+                    clickFirstStation();
+            });
     }
 
     bool hasFocus() const {
@@ -204,6 +225,33 @@ struct Walk {
             [this] { reportNowPlaying(); });
     }
 
+    static bool nowPlayingShows() {
+        auto stack = navigation();
+        return stack && std::dynamic_pointer_cast<NowPlayingViewController>(stack->topViewController()) &&
+               stack->viewControllers().size() == 2;
+    }
+
+    void openFirstStationByKeys() {
+        say("pressing Down and Return on \"" + stationList()->stations.front()->stationName() + "\"");
+        const std::uint32_t id = host->window()->windowID();
+        pressKey(id, SDLK_DOWN);
+        pressKey(id, SDLK_RETURN);
+        await("the now-playing screen", nowPlayingShows, [this, id] {
+            auto screen =
+                std::dynamic_pointer_cast<NowPlayingViewController>(navigation()->topViewController());
+            say("now playing screen \"" + screen->title().value_or("") + "\"");
+            pressKey(id, SDLK_ESCAPE);
+            await(
+                "the list after Escape",
+                [] { return navigation() && navigation()->viewControllers().size() == 1; },
+                [this, id] {
+                    say("back on the list");
+                    exitCode = 0;
+                    pressKey(id, SDLK_q, KMOD_LCTRL);
+                });
+        });
+    }
+
     void reportNowPlaying() {
         auto screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation()->topViewController());
         say("now playing screen \"" + screen->title().value_or("") + "\"");
@@ -225,6 +273,7 @@ int main(int argc, char** argv) {
     ui::installStoryboardLaunchHook();
     auto walk = std::make_shared<Walk>();
     walk->unfocused = argc > 1 && std::string(argv[1]) == "--unfocused";
+    walk->byKeys = argc > 1 && std::string(argv[1]) == "--keys";
     if (walk->unfocused && !startWindowManager())
         return 1;
     walk->host = render::WindowHost::install();
