@@ -205,8 +205,21 @@ void NowPlayingViewController::setupVolumeSlider() {
         if (auto found = std::dynamic_pointer_cast<ui::Slider>(subview))
             mpVolumeSlider = found;
     }
-    if (auto thumbSlider = slider.lock())
-        thumbSlider->setThumbImage(ui::imageNamed("slider-ball"), ui::ControlState::Normal);
+    auto thumbSlider = slider.lock();
+    if (!thumbSlider)
+        return;
+    thumbSlider->setThumbImage(ui::imageNamed("slider-ball"), ui::ControlState::Normal);
+    // The slider shows the player's volume, also when the media controls change it.
+    thumbSlider->setValue(radioPlayer_->volume());
+    std::weak_ptr<ui::Slider> weakSlider = thumbSlider;
+    volumeObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        media::kStreamPlayerVolumeDidChangeNotification, radioPlayer_, {},
+        [weakSlider, player = std::weak_ptr<media::StreamPlayer>(radioPlayer_)](const auto&) {
+            auto shown = weakSlider.lock();
+            auto source = player.lock();
+            if (shown && source)
+                shown->setValue(source->volume());
+        });
 }
 
 void NowPlayingViewController::stationDidChange() {

@@ -144,6 +144,7 @@ private:
     const std::shared_ptr<media::StreamPlayer> radioPlayer_;
     foundation::NotificationCenter::Token didBecomeActiveObserver_;
     foundation::NotificationCenter::Token metadataObserver_;
+    foundation::NotificationCenter::Token volumeObserver_;
     /// Count the songs and the artwork downloads the screen asked for: an answer for an older one
     /// changes nothing.
     std::uint64_t lookupRequest_ = 0;

@@ -117,10 +117,17 @@ TEST(NowPlayingScreen, TheStoryboardConnectsEveryOutlet) {
     ASSERT_TRUE(screen->track);
 }
 
-TEST(NowPlayingScreen, TheVolumeSliderDrivesThePlayersVolume) {
+TEST(NowPlayingScreen, TheVolumeSliderShowsAndDrivesThePlayersVolume) {
+    media::StreamPlayer::shared()->setVolume(0.3f);
     auto screen = nowPlayingFromStoryboard();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->loadViewIfNeeded(), nullptr);
+    ASSERT_TRUE(screen->slider.lock());
+    EXPECT_FLOAT_EQ(screen->slider.lock()->value(), 0.3f) << "the volume the player has at open";
+    // A change from elsewhere (the media controls set the player's volume) shows on the slider.
+    media::StreamPlayer::shared()->setVolume(0.7f);
+    EXPECT_FLOAT_EQ(screen->slider.lock()->value(), 0.7f);
+
     ASSERT_TRUE(screen->mpVolumeSlider);
     EXPECT_NE(screen->mpVolumeSlider->description().find("MPVolumeSlider"), std::string::npos)
         << screen->mpVolumeSlider->description();
