@@ -3,7 +3,8 @@
 // text changing on it (repainting what changed against everything), and the paints and CPU time a real
 // window (SDL's headless driver) takes while nothing changes, while bars animate, and while they animate
 // under another screen; and the start-up of the player, from process start to its first presented frame,
-// beside a bare SDL + Cairo + Pango window of the same size.
+// beside a bare SDL + Cairo + Pango window of the same size; and the memory 1000 song changes on the
+// now-playing screen keep.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
@@ -22,12 +23,14 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -184,6 +187,53 @@ void nowPlayingLabelChanging(benchmark::State& state) {
     }
     state.counters["pixels_per_frame"] =
         static_cast<double>(canvas.pixelsPainted() - before) / static_cast<double>(state.iterations());
+}
+
+/// Bytes the process holds in its heap, and its resident memory.
+struct MemoryUse {
+    double heapBytes;
+    double residentBytes;
+
+    static MemoryUse now() {
+        long pages = 0;
+        long resident = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(statm);
+        }
+        return {static_cast<double>(mallinfo2().uordblks),
+                static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE))};
+    }
+};
+
+// One song change per iteration, through the now-playing screen's metadata path: labels and their
+// animation, the art lookup (refused at once here), the artwork and the media controls; two titles take
+// turns, as in a long session of one station. Goal: no growth per change once the first ones are done.
+void nowPlayingSongChanges(benchmark::State& state) {
+    screen_tour::App app;
+    const std::shared_ptr<NowPlayingViewController> nowPlaying = openNowPlaying(state, app);
+    if (!nowPlaying)
+        return;
+    std::int64_t change = 0;
+    auto changeSong = [&] {
+        nowPlaying->takeStreamTitle(
+            foundation::Object(std::string(++change % 2 ? "Soak Band - Day" : "Soak Band - Night")));
+        // The second half, the lookup's refusal and every animation the change started run to their end.
+        dispatch::RunLoop::main().runFor(0.002);
+        graphics::MediaClock::advance(2);
+        ui::DisplayLink::shared().step();
+    };
+    constexpr int kWarmUpChanges = 50;
+    for (int i = 0; i < kWarmUpChanges; ++i)
+        changeSong();
+    const MemoryUse before = MemoryUse::now();
+    for (auto _ : state)
+        changeSong();
+    const MemoryUse after = MemoryUse::now();
+    const auto perChange = [&](double grown) { return grown / static_cast<double>(state.iterations()); };
+    state.counters["heap_growth_per_change"] = perChange(after.heapBytes - before.heapBytes);
+    state.counters["rss_growth_per_change"] = perChange(after.residentBytes - before.residentBytes);
 }
 
 /// CPU seconds the process has used.
@@ -406,6 +456,10 @@ int main(int argc, char** argv) {
         ->ArgName("damage")
         ->Arg(1)
         ->Arg(0)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("soak/now-playing-song-changes", nowPlayingSongChanges)
+        ->Iterations(1000)
         ->Unit(benchmark::kMillisecond);
 
     // Goals: no paints at rest; bars animating cost the paints of their frames (6 in 0.7 s), covered
