@@ -419,6 +419,12 @@ TEST_F(PlaybackEndToEnd, TheDesktopsControlsActOnTheStreamWhateverScreenShows) {
     EXPECT_EQ(songLabel(*screen), kTitle);
     EXPECT_EQ(textOf(screen->artistLabel), kArtist);
     EXPECT_EQ(player->playbackState(), media::PlaybackState::Playing);
+    // Its volume slider shows the player's volume and follows the media controls' volume.
+    auto volume = screen->slider.lock();
+    ASSERT_TRUE(volume);
+    EXPECT_FLOAT_EQ(volume->value(), player->volume());
+    EXPECT_EQ(SessionBusFixture::playerctl({"volume", "0.25"}).exitCode, 0);
+    EXPECT_TRUE(runUntil([&] { return volume->value() == 0.25f; })) << volume->value();
     changeSong("Second Visit - Another Tone");
     ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == "Another Tone"; }));
     drainMainQueue();
