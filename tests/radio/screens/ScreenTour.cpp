@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/MediaClock.h"
+#include "platform/media/StreamPlayer.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,7 @@ namespace screen_tour {
 namespace {
 
 constexpr double kStartTime = 1000;
+constexpr float kPictureVolume = 0.8f;
 constexpr double kCatalogueTimeout = 10;
 
 std::shared_ptr<ui::Button> buttonTitled(const ui::ViewPtr& root, const std::string& title) {
@@ -43,6 +45,8 @@ bool fixTheLook(std::string* error) {
         return false;
     ui::NavigationBarAppearance::appearance().setBarStyle(ui::BarStyle::Black);
     graphics::MediaClock::setManual(kStartTime);
+    // The now-playing screen's slider shows the player's volume.
+    media::StreamPlayer::shared()->setVolume(kPictureVolume);
     return true;
 }
 

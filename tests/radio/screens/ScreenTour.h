@@ -19,7 +19,7 @@
 namespace screen_tour {
 
 /// Fixes what the pictures depend on: the DejaVu faces, Pango measuring, the black bar style the
-/// launch sets, and a manual media clock standing at a fixed instant. False, with the reason, when the
+/// launch sets, the player's volume, and a manual media clock standing at a fixed instant. False, with the reason, when the
 /// fonts cannot be read.
 bool fixTheLook(std::string* error);
 /// Gives the system clock back and forgets the bar style.
