@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr double kReconnectInterval = 1;
 
 /// The values the bus shows; the main thread edits a pending copy, the bus thread publishes it.
 struct PlayerProperties {
@@ -229,8 +230,10 @@ struct MprisService::Bus {
                 }
             }
         } catch (const std::exception& error) {
-            mainQueue->async(
-                [line = std::string("Media controls stopped: ") + error.what()] { MediaLog::write(line); });
+            mainQueue->async([line = std::string("Media controls stopped: ") + error.what()] {
+                MediaLog::write(line);
+                MprisService::shared().connectionLost();
+            });
         }
     }
 
@@ -317,6 +320,10 @@ void MprisService::start() {
         return;
     }
     started_ = true;
+    connect(false);
+}
+
+bool MprisService::connect(bool quiet) {
     auto bus = std::make_unique<Bus>();
     bus->mainQueue = dispatch::mainQueue();
     try {
@@ -324,18 +331,47 @@ void MprisService::start() {
         bus->connection->requestName(kBusName);
         bus->registerInterfaces();
     } catch (const std::exception& error) {
-        MediaLog::write(std::string("Media controls unavailable: ") + error.what());
-        return;
+        if (!quiet) {
+            MediaLog::write(std::string("Media controls unavailable: ") + error.what());
+        }
+        return false;
     }
     bus->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (bus->wakeFd < 0) {
         MediaLog::write("Media controls unavailable: no event descriptor");
-        return;
+        return false;
     }
+    if (lost_) {
+        // What the lost connection showed is shown again on the new one.
+        std::lock_guard lock(lost_->mutex);
+        bus->pending = lost_->pending;
+    }
+    lost_.reset();
     bus_ = std::move(bus);
     followPlayer();
     bus_->published = bus_->pending;
     bus_->thread = std::thread([bus = bus_.get()] { bus->run(); });
+    return true;
+}
+
+void MprisService::connectionLost() {
+    if (!bus_) {
+        return;
+    }
+    // Its thread has ended; it is kept for what it showed.
+    lost_ = std::move(bus_);
+    reconnectLater();
+}
+
+void MprisService::reconnectLater() {
+    // The session bus may come back (a restarted desktop session, a restarted daemon): try again now
+    // and then, quietly.
+    dispatch::mainQueue()->after(kReconnectInterval, [] {
+        MprisService& service = shared();
+        if (!service.bus_ && !service.connect(true)) {
+            service.reconnectLater();
+        }
+    });
 }
 
 bool MprisService::isConnected() const {
@@ -374,10 +410,16 @@ void MprisService::followPlayer() {
     // The observers go with the service (their tokens are its members), so `this` outlives them.
     auto player = StreamPlayer::shared();
     auto publishStatus = [this](const foundation::Notification&) {
+        if (!bus_) {
+            return;
+        }
         const std::string status = playbackStatusText(StreamPlayer::shared()->playbackState());
         bus_->update([&](PlayerProperties& properties) { properties.playbackStatus = status; });
     };
     auto publishVolume = [this](const foundation::Notification&) {
+        if (!bus_) {
+            return;
+        }
         const double volume = StreamPlayer::shared()->volume();
         bus_->update([&](PlayerProperties& properties) { properties.volume = volume; });
     };

@@ -52,8 +52,14 @@ private:
     MprisService();
     void deliver(MprisCommand command);
     void followPlayer();
+    /// False when the bus cannot be reached; `quiet` leaves the media log alone then.
+    bool connect(bool quiet);
+    /// The bus went away: the service connects again as soon as it can.
+    void connectionLost();
+    void reconnectLater();
 
     std::unique_ptr<Bus> bus_;
+    std::unique_ptr<Bus> lost_;
     bool started_ = false;
     std::function<void(MprisCommand)> commandHandler_;
     std::shared_ptr<void> playbackObserver_;

@@ -772,4 +772,26 @@ TEST_F(PlaybackEndToEnd, AHugeAlbumImageNeverFreezesTheWindowAndReachesTheMediaC
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
+TEST_F(PlaybackEndToEnd, TheMediaControlsRegisterAgainWhenTheSessionBusComesBack) {
+    ASSERT_TRUE(listHasLoaded()) << "the catalogue never arrived";
+    auto screen = open(LoopbackWebServices::kTestRadio);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([&] { return songLabel(*screen) == kWarmUpTitle; }));
+    ASSERT_TRUE(pollUntil([&] { return playerctl({"status"}) == "Playing"; }));
+
+    std::string error;
+    ASSERT_TRUE(bus_.restart(&error)) << error;
+    std::string controls;
+    EXPECT_TRUE(pollUntil([&] {
+        controls = mediaControlsMetadata();
+        return controls.rfind(std::string("Warm Up|") + kWarmUpTitle + "|", 0) == 0;
+    })) << "not back on the new bus: "
+        << controls;
+    EXPECT_EQ(playerctl({"status"}), "Playing");
+    // And it obeys there.
+    EXPECT_EQ(SessionBusFixture::playerctl({"pause"}).exitCode, 0);
+    EXPECT_TRUE(
+        runUntil([&] { return screen->radioPlayer()->playbackState() == media::PlaybackState::Paused; }));
+}
+
 } // namespace

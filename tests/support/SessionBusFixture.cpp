@@ -25,6 +25,28 @@ SessionBusFixture::~SessionBusFixture() {
 }
 
 bool SessionBusFixture::start(std::string* error) {
+    if (!spawnDaemon(error)) {
+        return false;
+    }
+    if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        previousAddress_ = previous;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    started_ = true;
+    return true;
+}
+
+bool SessionBusFixture::restart(std::string* error) {
+    daemon_.reset();
+    address_.clear();
+    if (!spawnDaemon(error)) {
+        return false;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+    return true;
+}
+
+bool SessionBusFixture::spawnDaemon(std::string* error) {
     const auto daemon = findExecutable("dbus-daemon");
     if (!daemon) {
         *error = "dbus-daemon is not installed";
@@ -50,11 +72,6 @@ bool SessionBusFixture::start(std::string* error) {
         daemon_.reset();
         return false;
     }
-    if (const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        previousAddress_ = previous;
-    }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
-    started_ = true;
     return true;
 }
 

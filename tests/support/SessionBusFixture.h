@@ -21,12 +21,17 @@ public:
     ~SessionBusFixture();
 
     bool start(std::string* error);
+    /// Stops the daemon and starts another, whose address DBUS_SESSION_BUS_ADDRESS then names: a session
+    /// bus that went away and came back.
+    bool restart(std::string* error);
     const std::string& address() const { return address_; }
 
     /// `playerctl -p zemo_wave <arguments...>`: what it printed, trailing newline removed.
     static CommandResult playerctl(const std::vector<std::string>& arguments);
 
 private:
+    bool spawnDaemon(std::string* error);
+
     std::optional<SpawnedProcess> daemon_;
     std::string address_;
     std::optional<std::string> previousAddress_;
