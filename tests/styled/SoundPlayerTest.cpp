@@ -5,6 +5,7 @@
 #include "styled/StyledTransitionClasses.h"
 #include "styled/SystemSoundService.h"
 #include "styled/WAVFile.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,8 @@
 
 namespace styled {
 namespace {
+
+using test_support::ScopedEnvironment;
 
 /// Counts what reaches the platform; creation goes to the real WAV reader.
 class RecordingSoundService : public SystemSoundService {
@@ -234,31 +237,6 @@ TEST(SoundMixerTest, SumsWhatPlaysAtOnceWithinTheRangeAndForgetsWhatEnded) {
     mixer.mix(out.data(), 1);
     EXPECT_FLOAT_EQ(out[0], -0.5f);
 }
-
-/// Sets an environment variable for a test's lifetime (none: unsets it).
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* previous = std::getenv(name))
-            previous_ = previous;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (previous_)
-            setenv(name_, previous_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 /// A mono float WAV file holding `frames` samples of `level`.
 std::string writeLevelFile(const std::string& name, float level, std::uint32_t frames) {

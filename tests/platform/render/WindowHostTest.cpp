@@ -10,7 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMeasurement.h"
 #include "platform/ui/Window.h"
-#include "tests/platform/render/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using render_test::ScopedEnvironment;
+using test_support::ScopedEnvironment;
 
 constexpr double kWatchdogSeconds = 5;
 

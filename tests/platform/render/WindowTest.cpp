@@ -1,13 +1,13 @@
 #include "platform/render/Window.h"
 
-#include "tests/platform/render/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-using render_test::ScopedEnvironment;
+using test_support::ScopedEnvironment;
 
 // A video driver that does not exist fails as a missing display does, without loading (and leaking in)
 // the X libraries.
@@ -20,9 +20,9 @@ TEST(WindowTest, WithoutADisplayOpeningFailsWithOneLineNamingXvfbRun) {
 }
 
 TEST(WindowTest, WithoutADisplayServerConnectingSaysSoWithoutTryingOne) {
-    const ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
-    const ScopedEnvironment x11("DISPLAY", nullptr);
-    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", std::nullopt);
+    const ScopedEnvironment x11("DISPLAY", std::nullopt);
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
     EXPECT_EQ(render::Window::connect(), render::Window::kNoDisplayMessage);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/services/LocalFiles.h"
 #include "platform/services/PushPresenter.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <chrono>
 #include <future>
@@ -13,7 +14,7 @@
 
 using servicestest::contentsOf;
 using servicestest::makeTemporaryDirectory;
-using servicestest::ScopedEnvironment;
+using test_support::ScopedEnvironment;
 
 namespace {
 

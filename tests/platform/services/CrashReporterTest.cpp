@@ -1,6 +1,7 @@
 #include "platform/services/CrashReporter.h"
 
 #include "ServicesTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -10,7 +11,7 @@
 #include <unistd.h>
 
 using servicestest::contentsOf;
-using servicestest::ScopedEnvironment;
+using test_support::ScopedEnvironment;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using test_support::ScopedEnvironment;
 
 class RecordingDelegate : public ui::ApplicationDelegate {
 public:
@@ -44,26 +47,6 @@ public:
         received.push_back(event.subtype);
         ViewController::remoteControlReceivedWithEvent(event);
     }
-};
-
-/// Sets an environment variable for the test's lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 std::string makeTemporaryDirectory() {

@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-namespace render_test {
+namespace test_support {
 
-/// Sets an environment variable (nullptr: removes it) for one test and restores it after.
+/// Sets an environment variable (none: removes it) for one test and restores it after.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* saved = std::getenv(name)) {
             saved_ = saved;
         }
         if (value) {
-            setenv(name, value, 1);
+            setenv(name, value->c_str(), 1);
         } else {
             unsetenv(name);
         }
@@ -34,4 +34,4 @@ private:
     std::optional<std::string> saved_;
 };
 
-} // namespace render_test
+} // namespace test_support
