@@ -9,6 +9,7 @@
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
 #include "platform/graphics/MediaClock.h"
+#include "platform/media/StreamPlayer.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Window.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "radio/screens/RadioScreensClasses.h"
 #include "tests/radio/screens/ScreenTour.h"
+#include "tests/support/LoopbackStreamServer.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -234,6 +236,36 @@ void nowPlayingSongChanges(benchmark::State& state) {
     const auto perChange = [&](double grown) { return grown / static_cast<double>(state.iterations()); };
     state.counters["heap_growth_per_change"] = perChange(after.heapBytes - before.heapBytes);
     state.counters["rss_growth_per_change"] = perChange(after.residentBytes - before.residentBytes);
+}
+
+// One second of a live stream per iteration, played by the stream player from a loopback server (no
+// sound). Goal: no growth per second once playback has settled, however long the session.
+void streamPlayerLiveStream(benchmark::State& state) {
+    media_test::LoopbackStreamServer server;
+    std::string error;
+    if (!server.start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::shared_ptr<media::StreamPlayer> player = media::StreamPlayer::shared();
+    player->setContentURL(
+        foundation::URL::withString(server.url(media_test::LoopbackStreamServer::kStreamPath)));
+    player->play();
+    if (!dispatch::RunLoop::main().runUntil(
+            [&] { return player->playbackState() == media::PlaybackState::Playing; }, 10)) {
+        state.SkipWithError("the loopback stream never played");
+        player->stop();
+        return;
+    }
+    dispatch::RunLoop::main().runFor(3);
+    const MemoryUse before = MemoryUse::now();
+    for (auto _ : state)
+        dispatch::RunLoop::main().runFor(1);
+    const MemoryUse after = MemoryUse::now();
+    player->stop();
+    const auto perSecond = [&](double grown) { return grown / static_cast<double>(state.iterations()); };
+    state.counters["heap_growth_per_second"] = perSecond(after.heapBytes - before.heapBytes);
+    state.counters["rss_growth_per_second"] = perSecond(after.residentBytes - before.residentBytes);
 }
 
 /// CPU seconds the process has used.
@@ -460,6 +492,9 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("soak/now-playing-song-changes", nowPlayingSongChanges)
         ->Iterations(1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("soak/stream-player-live-stream", streamPlayerLiveStream)
+        ->Iterations(30)
         ->Unit(benchmark::kMillisecond);
 
     // Goals: no paints at rest; bars animating cost the paints of their frames (6 in 0.7 s), covered
