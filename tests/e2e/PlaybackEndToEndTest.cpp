@@ -181,12 +181,17 @@ protected:
             return nullptr;
         }
         table->delegate()->didSelectRowAtIndexPath(*table, ui::IndexPath{0, row});
+        return nowPlayingScreenOnTop();
+    }
+
+    /// The now-playing screen once it is on top and its slide in has finished, so that nothing else is
+    /// asked of the navigation controller mid-transition.
+    std::shared_ptr<NowPlayingViewController> nowPlayingScreenOnTop() {
         std::shared_ptr<NowPlayingViewController> screen;
         runUntil([&] {
             screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation_->topViewController());
             return screen != nullptr;
         });
-        // The slide in finishes before anything else is asked of the navigation controller.
         dispatch::RunLoop::main().runFor(ui::NavigationController::kTransitionDuration + 0.1);
         return screen;
     }
@@ -209,13 +214,7 @@ protected:
     /// Re-opens the running station with the list's now-playing button.
     std::shared_ptr<NowPlayingViewController> reopen() {
         stations_->nowPlayingPressed(nullptr);
-        std::shared_ptr<NowPlayingViewController> screen;
-        runUntil([&] {
-            screen = std::dynamic_pointer_cast<NowPlayingViewController>(navigation_->topViewController());
-            return screen != nullptr;
-        });
-        dispatch::RunLoop::main().runFor(ui::NavigationController::kTransitionDuration + 0.1);
-        return screen;
+        return nowPlayingScreenOnTop();
     }
 
     bool listBarsAnimate() const {
