@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <string_view>
 
 namespace {
 
@@ -33,23 +34,21 @@ int main() {
         return 1;
     SDL_Window* window = SDL_CreateWindow("Bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer)
+    // Presented as the player presents: the window's own pixels, no GPU texture.
+    if (window && std::string_view(SDL_GetCurrentVideoDriver()) != "wayland")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* frame = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!frame)
         return 1;
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame->w, frame->h);
     paint(canvas);
-    SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(canvas),
-                      cairo_image_surface_get_stride(canvas));
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(canvas), frame->w, frame->h, 32,
+                                           cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_ARGB8888);
+    SDL_BlitSurface(pixels, nullptr, frame, nullptr);
+    SDL_UpdateWindowSurface(window);
+    SDL_FreeSurface(pixels);
     cairo_surface_destroy(canvas);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

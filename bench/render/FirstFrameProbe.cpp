@@ -9,10 +9,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Present = void (*)(SDL_Renderer*);
-    static const auto present = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-    present(renderer);
+namespace {
+
+[[noreturn]] void reportAndEnd() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const auto nanoseconds =
@@ -23,4 +22,20 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
         [[maybe_unused]] const ssize_t written = write(std::atoi(fd), line, static_cast<std::size_t>(length));
     }
     _exit(0);
+}
+
+} // namespace
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    using Update = int (*)(SDL_Window*);
+    static const auto update = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+    update(window);
+    reportAndEnd();
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
+    static const auto update = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+    update(window, rects, count);
+    reportAndEnd();
 }

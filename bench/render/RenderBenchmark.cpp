@@ -1,10 +1,10 @@
 // Painting the screens of the main storyboard headless, as a window's frame would: each screen at 1× and
 // 2×, the station list scrolling through 10 000 rows, the now-playing screen during "wobble", a label's
 // text changing on it (repainting what changed against everything), and the paints and CPU time a real
-// window (SDL's headless driver) takes while nothing changes, while bars animate, and while they animate
-// under another screen; and the start-up of the player, from process start to its first presented frame,
-// beside a bare SDL + Cairo + Pango window of the same size; and the memory 1000 song changes on the
-// now-playing screen keep.
+// window (on the desktop, under xvfb-run for instance, else SDL's headless driver) takes while nothing
+// changes, while bars animate, and while they animate under another screen; and the start-up of the player,
+// from process start to its first presented frame, beside a bare SDL + Cairo + Pango window of the same size;
+// and the memory 1000 song changes on the now-playing screen keep.
 //
 //   render_bench [benchmark flags]
 #include "platform/dispatch/RunLoop.h"
@@ -278,14 +278,35 @@ double processCPUSeconds() {
 /// Starts what should keep moving on the screen opened; nothing for a screen at rest.
 using Motion = std::function<void(screen_tour::App&)>;
 
-/// A screen in a window (SDL's headless driver), its run loop left alone on the system's clock with
-/// `motion` started: the paints it makes and the CPU time it takes per second.
+/// The video driver of the window rows and of the programs the start-up rows start: the one the environment
+/// names, the desktop's when there is one (none here: SDL's choice), else SDL's headless one. Read once,
+/// before the window rows set it for themselves.
+std::optional<std::string>& startupVideoDriver() {
+    static std::optional<std::string> driver;
+    return driver;
+}
+
+void chooseStartupVideoDriver() {
+    const auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (named("SDL_VIDEODRIVER"))
+        startupVideoDriver() = std::getenv("SDL_VIDEODRIVER");
+    else if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+        startupVideoDriver() = "dummy";
+}
+
+/// A screen in a window (on the desktop when there is one, else SDL's headless driver), its run loop left
+/// alone on the system's clock with `motion` started: the paints it makes and the CPU time it takes per
+/// second.
 void windowAtRest(benchmark::State& state, const Opening& open, const Motion& motion) {
     screen_tour::App app;
     if (!openScreen(state, open, app))
         return;
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ::setenv("SDL_RENDER_DRIVER", "software", 0);
+    // The desktop's driver when there is one, so presenting costs what it costs there.
+    if (startupVideoDriver())
+        ::setenv("SDL_VIDEODRIVER", startupVideoDriver()->c_str(), 1);
     auto host = std::make_shared<render::WindowHost>();
     std::optional<std::string> error = host->connect();
     if (!error)
@@ -335,24 +356,6 @@ void animateStationListBars(screen_tour::App& app) {
         bars->startAnimating();
 }
 
-/// The video driver the programs started by the start-up rows use: the one the environment names, the
-/// desktop's when there is one, else SDL's headless one. Read before the window rows set their own.
-std::optional<std::string>& startupVideoDriver() {
-    static std::optional<std::string> driver;
-    return driver;
-}
-
-void chooseStartupVideoDriver() {
-    const auto named = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    if (named("SDL_VIDEODRIVER"))
-        startupVideoDriver() = std::getenv("SDL_VIDEODRIVER");
-    else if (!named("DISPLAY") && !named("WAYLAND_DISPLAY"))
-        startupVideoDriver() = "dummy";
-}
-
 std::int64_t monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -364,8 +367,7 @@ std::vector<std::string> probedEnvironment(int fd) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text(*entry);
-        if (!text.starts_with("SDL_VIDEODRIVER=") && !text.starts_with("SDL_RENDER_DRIVER=") &&
-            !text.starts_with("LD_PRELOAD="))
+        if (!text.starts_with("SDL_VIDEODRIVER=") && !text.starts_with("LD_PRELOAD="))
             environment.emplace_back(text);
     }
     if (startupVideoDriver())

@@ -8,10 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace ui {
@@ -85,7 +86,11 @@ public:
 private:
     class EventWaiter;
 
-    Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root, float unitsPerPoint);
+    struct SurfaceFree {
+        void operator()(SDL_Surface* surface) const;
+    };
+
+    Window(SDL_Window* window, ui::ViewPtr root, float unitsPerPoint);
     bool updatePixelSize();
     graphics::Point pointAt(int x, int y) const;
     /// False for events that are not the router's business.
@@ -93,9 +98,10 @@ private:
     bool dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router);
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
     std::unique_ptr<WindowCanvas> canvas_;
+    /// The canvas's pixels as SDL sees them, copied into the window's where they changed.
+    std::unique_ptr<SDL_Surface, SurfaceFree> canvasPixels_;
+    std::vector<SDL_Rect> presented_;
     ui::ViewPtr root_;
     std::shared_ptr<EventWaiter> waiter_;
     std::uint64_t paintCount_ = 0;

@@ -52,11 +52,10 @@ SDL_Event mouseButton(std::uint32_t windowID, bool down, int x, int y) {
     return event;
 }
 
-/// The host on SDL's headless video driver, presenting in software (see WindowTest).
+/// The host on SDL's headless video driver.
 class WindowHostTest : public ::testing::Test {
 protected:
     const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
-    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
     std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
     std::shared_ptr<ui::Window> window = ui::Window::create();
     std::shared_ptr<render::WindowHost> host = std::make_shared<render::WindowHost>();
@@ -177,7 +176,6 @@ TEST_F(WindowHostTest, AResizedWindowLaysItsScreensOutForItsSizeDownToAMinimum) 
 
 TEST(WindowHostScaleTest, AtTheDesktopsScaleTheWindowHasMorePixelsAndClicksLandInPoints) {
     const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
-    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
     const ScopedEnvironment scale{"GDK_SCALE", "2"};
     auto application = std::make_shared<ui::Application>();
     auto window = ui::Window::create();
@@ -252,7 +250,6 @@ public:
 
 TEST(WindowHostMainTest, ClosingTheWindowEndsTheApplicationThroughWillTerminate) {
     const ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
-    const ScopedEnvironment renderer{"SDL_RENDER_DRIVER", "software"};
     foundation::ClassBuilder<ClosingDelegate>("ClosingDelegate", "UIResponder");
     const struct {
         const char* name;

@@ -67,10 +67,7 @@ TEST(WindowTest, TheDesktopScaleComesFromGdkScaleElseXftDpi) {
 }
 
 TEST(WindowTest, ShowsTheRootViewAtItsPointSize) {
-    // Headless, presenting in software: a GL renderer would load the graphics driver's libraries, which
-    // the leak checker blames on us.
     const ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
-    const ScopedEnvironment renderer("SDL_RENDER_DRIVER", "software");
     auto root = ui::View::create({0, 0, 375, 667});
     root->setBackgroundColor(graphics::Color::white());
     std::string error;
