@@ -9,7 +9,7 @@
 #include "animation/MotionTextView.h"
 #include "animation/MotionView.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/UIKitClasses.h"
+#include "platform/ui/storyboard/UIKitClasses.h"
 
 #include <mutex>
 #include <string>

@@ -1,8 +1,8 @@
 #include "animation/Motion.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewAnimation.h"
 
 #include <utility>
 

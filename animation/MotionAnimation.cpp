@@ -1,7 +1,7 @@
 #include "animation/MotionAnimation.h"
 
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/ViewAnimation.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/Motionable.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/views/Label.h"
 
 #include <memory>
 

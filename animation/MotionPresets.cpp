@@ -3,7 +3,7 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/MediaClock.h"
 #include "platform/graphics/Transform3D.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/views/ViewAnimation.h"
 
 #include <array>
 #include <cmath>

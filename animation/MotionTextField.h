@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/Motionable.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/controls/TextField.h"
 
 #include <memory>
 

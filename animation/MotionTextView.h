@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animation/Motionable.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/views/TextView.h"
 
 #include <memory>
 

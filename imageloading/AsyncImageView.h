@@ -2,7 +2,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <memory>
 #include <optional>

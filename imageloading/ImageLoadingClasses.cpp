@@ -5,8 +5,8 @@
 #include "imageloading/ImageViewExtensions.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/URL.h"
-#include "platform/ui/UIKitClasses.h"
-#include "platform/ui/UIValueConversions.h"
+#include "platform/ui/storyboard/UIKitClasses.h"
+#include "platform/ui/storyboard/UIValueConversions.h"
 
 #include <mutex>
 #include <optional>

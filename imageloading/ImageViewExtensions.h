@@ -3,7 +3,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/URLSessionTask.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/views/AttributedString.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TextView.h"
+#include "platform/ui/views/TextView.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "styled/KeyboardLayoutConstraint.h"
 
-#include "platform/ui/KeyboardNotifications.h"
-#include "platform/ui/UIValueConversions.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controllers/Window.h"
+#include "platform/ui/input/KeyboardNotifications.h"
+#include "platform/ui/storyboard/UIValueConversions.h"
+#include "platform/ui/views/ViewAnimation.h"
 
 namespace styled {
 

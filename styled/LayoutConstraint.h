@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RuntimeObject.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/AttributedString.h"
+#include "platform/ui/views/Font.h"
 
 #include <optional>
 #include <string>

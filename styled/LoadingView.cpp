@@ -2,7 +2,7 @@
 
 #include "animation/MotionAnimation.h"
 #include "platform/graphics/Animation.h"
-#include "platform/ui/Nib.h"
+#include "platform/ui/storyboard/Nib.h"
 #include "styled/UIHelpers.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RuntimeObject.h"
-#include "platform/ui/ViewControllerTransitioning.h"
+#include "platform/ui/controllers/ViewControllerTransitioning.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "animation/AnimationClasses.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/UIKitControllerClasses.h"
-#include "platform/ui/UIValueConversions.h"
+#include "platform/ui/storyboard/UIKitControllerClasses.h"
+#include "platform/ui/storyboard/UIValueConversions.h"
 #include "styled/AutoTextView.h"
 #include "styled/ColorHelpers.h"
 #include "styled/ImageWithColor.h"

@@ -1,8 +1,8 @@
 #include "styled/StyledTabBarController.h"
 
-#include "platform/ui/Control.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TabBarAppearance.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/controls/TabBarAppearance.h"
+#include "platform/ui/views/Font.h"
 #include "styled/ImageWithColor.h"
 
 namespace styled {

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/RuntimeObject.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/VisualEffectView.h"
 
 #include <cstdint>
 #include <functional>

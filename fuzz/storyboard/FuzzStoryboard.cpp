@@ -1,9 +1,9 @@
 // Any bytes as a storyboard document: a clear error, or scenes that load and wire without crashing.
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/UIKitControllerClasses.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/storyboard/Storyboard.h"
+#include "platform/ui/storyboard/UIKitControllerClasses.h"
+#include "platform/ui/views/Label.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "platform/media/MprisService.h"
 #include "platform/media/StreamPlayer.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/media/MetadataItem.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <cstdint>
 #include <memory>

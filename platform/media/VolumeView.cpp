@@ -2,7 +2,7 @@
 
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/media/StreamPlayer.h"
-#include "platform/ui/UIKitTableClasses.h"
+#include "platform/ui/storyboard/UIKitTableClasses.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/View.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/views/View.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "platform/render/ImageSurface.h"
 #include "platform/render/ShadowBlur.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/views/VisualEffectView.h"
 
 #include <algorithm>
 #include <array>

@@ -8,8 +8,8 @@
 #include "platform/render/ShadowBlur.h"
 #include "platform/render/ShadowCache.h"
 #include "platform/render/TextPainter.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/View.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/views/View.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "platform/render/TextPainter.h"
 
 #include "platform/render/FontMap.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextMeasurement.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextMeasurement.h"
+#include "platform/ui/views/TextView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/AttributedString.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/View.h"
 
 #include <cairo.h>
 #include <cstdint>

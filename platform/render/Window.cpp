@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
 #include "platform/graphics/MediaClock.h"
-#include "platform/ui/InputRouter.h"
+#include "platform/ui/input/InputRouter.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/render/WindowCanvas.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <cstdint>
 #include <memory>

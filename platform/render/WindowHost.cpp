@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/render/TextPainter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/DisplayLink.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/Window.h"
+#include "platform/ui/views/DisplayLink.h"
 
 namespace render {
 

@@ -2,8 +2,8 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/render/Window.h"
-#include "platform/ui/ApplicationWindowHost.h"
-#include "platform/ui/InputRouter.h"
+#include "platform/ui/input/InputRouter.h"
+#include "platform/ui/launch/ApplicationWindowHost.h"
 
 #include <memory>
 #include <optional>

@@ -3,11 +3,11 @@
 #include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/services/Reachability.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ApplicationWindowHost.h"
-#include "platform/ui/NavigationBarAppearance.h"
-#include "platform/ui/Responder.h"
-#include "platform/ui/UserNotificationSettings.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Responder.h"
+#include "platform/ui/application/UserNotificationSettings.h"
+#include "platform/ui/controls/NavigationBarAppearance.h"
+#include "platform/ui/launch/ApplicationWindowHost.h"
 #include "radio/app/Configuration.h"
 
 #include <cstdio>

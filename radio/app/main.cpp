@@ -1,9 +1,9 @@
 #include "platform/dispatch/Queue.h"
-#include "platform/media/MpvLibrary.h"
 #include "platform/media/MprisService.h"
+#include "platform/media/MpvLibrary.h"
 #include "platform/render/WindowHost.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/Window.h"
 #include "radio/app/RadioAppClasses.h"
 #include "radio/screens/RadioScreensClasses.h"
 

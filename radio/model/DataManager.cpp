@@ -3,7 +3,7 @@
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/URLSession.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 #include "radio/model/DebugLog.h"
 
 #include <cerrno>

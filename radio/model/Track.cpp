@@ -1,5 +1,5 @@
 #include "radio/model/Track.h"
 
-#include "platform/ui/ImageNamed.h"
+#include "platform/ui/views/ImageNamed.h"
 
 Track::Track() : artworkImage(ui::imageNamed("albumArt")) {}

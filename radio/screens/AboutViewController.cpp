@@ -1,8 +1,8 @@
 #include "radio/screens/AboutViewController.h"
 
 #include "platform/foundation/URL.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "radio/app/Configuration.h"
 
 void AboutViewController::emailButtonDidTouch(const foundation::RuntimeObjectPtr& /*sender*/) {

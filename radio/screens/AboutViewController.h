@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/MailComposeViewController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/controllers/MailComposeViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <memory>
 #include <string>

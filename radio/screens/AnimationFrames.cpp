@@ -1,6 +1,6 @@
 #include "radio/screens/AnimationFrames.h"
 
-#include "platform/ui/ImageNamed.h"
+#include "platform/ui/views/ImageNamed.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "radio/screens/InfoDetailViewController.h"
 
 #include "platform/foundation/URL.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "radio/screens/StationLogo.h"
 
 InfoDetailViewController::~InfoDetailViewController() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controls/Switch.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "imageloading/ImageViewExtensions.h"
 #include "platform/foundation/URL.h"
-#include "platform/ui/ImageNamed.h"
+#include "platform/ui/views/ImageNamed.h"
 
 std::shared_ptr<net::URLSessionDownloadTask> showStationLogo(const std::shared_ptr<ui::ImageView>& imageView,
                                                              const std::string& artworkText) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/net/URLSessionTask.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TableViewCell.h"
 #include "radio/model/RadioStation.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/graphics/AnimationDriver.h"
 #include "platform/graphics/Layer.h"
 #include "platform/graphics/MediaClock.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 #include <functional>
 #include <gtest/gtest.h>

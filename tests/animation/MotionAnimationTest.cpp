@@ -4,7 +4,7 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/TimingFunction.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 #include "tests/animation/AnimationTestSupport.h"
 
 #include <functional>

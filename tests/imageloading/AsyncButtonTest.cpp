@@ -1,7 +1,7 @@
 #include "imageloading/AsyncButton.h"
 
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "tests/imageloading/ImageServerFixture.h"
 
 #include <gtest/gtest.h>

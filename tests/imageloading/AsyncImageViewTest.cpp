@@ -1,7 +1,7 @@
 #include "imageloading/AsyncImageView.h"
 
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/ImageNamed.h"
+#include "platform/ui/views/ImageNamed.h"
 #include "tests/imageloading/ImageServerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/render/Snapshot.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/views/VisualEffectView.h"
 #include "styled/UIHelpers.h"
 
 #include <gtest/gtest.h>

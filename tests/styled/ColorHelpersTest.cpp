@@ -1,7 +1,7 @@
 #include "styled/ColorHelpers.h"
 
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/UIValueConversions.h"
+#include "platform/ui/storyboard/UIValueConversions.h"
 #include "styled/StyledControlClasses.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // ZEMO_UPDATE_SNAPSHOTS=1 writes the references instead.
 
 #include "platform/render/TextPainter.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TabBarAppearance.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controls/TabBarAppearance.h"
+#include "platform/ui/views/ImageNamed.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/VisualEffectView.h"
 #include "styled/AttributedTextFromHTML.h"
 #include "styled/AutoTextView.h"
 #include "styled/LoadingView.h"

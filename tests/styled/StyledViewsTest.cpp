@@ -1,6 +1,6 @@
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/graphics/LayerProperties.h"
-#include "platform/ui/UIValueConversions.h"
+#include "platform/ui/storyboard/UIValueConversions.h"
 #include "styled/StyledButton.h"
 #include "styled/StyledControlClasses.h"
 #include "styled/StyledImageView.h"

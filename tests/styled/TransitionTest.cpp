@@ -1,6 +1,6 @@
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controllers/Window.h"
 #include "styled/StyledTransitionClasses.h"
 #include "styled/TransitionManager.h"
 #include "styled/TransitionZoom.h"

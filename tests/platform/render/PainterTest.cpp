@@ -1,8 +1,8 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Transform3D.h"
 #include "platform/render/Snapshot.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/View.h"
 #include "tests/platform/render/ImageComparison.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/render/Snapshot.h"
 
 #include "ImageComparison.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <gtest/gtest.h>
 

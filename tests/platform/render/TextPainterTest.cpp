@@ -1,11 +1,11 @@
 #include "platform/render/TextPainter.h"
 
 #include "platform/render/Snapshot.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextMeasurement.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextMeasurement.h"
+#include "platform/ui/views/TextView.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,10 +3,10 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/MediaClock.h"
 #include "platform/render/ImageSurface.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
-#include "platform/ui/VisualEffectView.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/VisualEffectView.h"
 #include "tests/platform/render/ImageComparison.h"
 
 #include <functional>

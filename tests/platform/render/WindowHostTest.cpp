@@ -4,12 +4,12 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/render/TextPainter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextMeasurement.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationDelegate.h"
+#include "platform/ui/controllers/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/TextMeasurement.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <SDL.h>

@@ -2,8 +2,8 @@
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationBarAppearance.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controls/NavigationBarAppearance.h"
 #include "radio/app/Configuration.h"
 #include "radio/app/RadioAppClasses.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 #include "tests/radio/model/DebugLogCapture.h"
 #include "tests/support/HttpsTestServer.h"
 

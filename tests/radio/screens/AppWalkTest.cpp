@@ -1,6 +1,6 @@
 #include "platform/dispatch/RunLoop.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/views/Label.h"
 #include "radio/screens/AboutViewController.h"
 #include "radio/screens/InfoDetailViewController.h"
 #include "radio/screens/NowPlayingViewController.h"

@@ -1,9 +1,9 @@
 #include "radio/screens/InfoDetailViewController.h"
 
 #include "platform/dispatch/RunLoop.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/storyboard/Storyboard.h"
+#include "platform/ui/views/ImageNamed.h"
 #include "tests/radio/screens/ScreensTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "radio/screens/NowPlayingViewController.h"
 
 #include "platform/media/StreamPlayer.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/storyboard/Storyboard.h"
+#include "platform/ui/views/ImageNamed.h"
 #include "radio/model/Player.h"
 #include "radio/model/Track.h"
 #include "radio/screens/AnimationFrames.h"

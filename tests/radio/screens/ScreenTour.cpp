@@ -4,12 +4,12 @@
 #include "platform/graphics/MediaClock.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/render/TextPainter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/DisplayLink.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/NavigationBarAppearance.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/NavigationBarAppearance.h"
+#include "platform/ui/views/DisplayLink.h"
+#include "platform/ui/views/ImageNamed.h"
 #include "radio/model/DataManager.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/TableView.h"
 #include "radio/model/RadioStation.h"
 #include "radio/screens/AboutViewController.h"
 #include "radio/screens/InfoDetailViewController.h"
@@ -19,8 +19,8 @@
 namespace screen_tour {
 
 /// Fixes what the pictures depend on: the DejaVu faces, Pango measuring, the black bar style the
-/// launch sets, the player's volume, and a manual media clock standing at a fixed instant. False, with the reason, when the
-/// fonts cannot be read.
+/// launch sets, the player's volume, and a manual media clock standing at a fixed instant. False, with the
+/// reason, when the fonts cannot be read.
 bool fixTheLook(std::string* error);
 /// Gives the system clock back and forgets the bar style.
 void restoreTheLook();

@@ -1,9 +1,9 @@
 #include "tests/radio/screens/ScreensTestSupport.h"
 
 #include "platform/dispatch/RunLoop.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ImageNamed.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/Window.h"
+#include "platform/ui/views/ImageNamed.h"
 #include "radio/screens/RadioScreensClasses.h"
 
 #include "json/JSON.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/TableView.h"
 #include "radio/model/DataManager.h"
 #include "radio/model/RadioStation.h"
 #include "radio/screens/StationsViewController.h"

@@ -1,0 +1,10 @@
+#include "platform/ui/controls/NavigationBarAppearance.h"
+
+namespace ui {
+
+NavigationBarAppearance& NavigationBarAppearance::appearance() {
+    static NavigationBarAppearance* shared = new NavigationBarAppearance();
+    return *shared;
+}
+
+} // namespace ui
