@@ -23,6 +23,7 @@ constexpr double kBarsAnimationDuration = 0.7;
 constexpr const char* kNowPlayingSegue = "NowPlaying";
 constexpr const char* kStationCellIdentifier = "StationCell";
 constexpr const char* kNothingFoundIdentifier = "NothingFound";
+constexpr const char* kUnavailableText = "Station Unavailable...";
 
 void setNetworkActivityIndicatorVisible(bool visible) {
     ui::Application::sharedApplication()->setNetworkActivityIndicatorVisible(visible);
@@ -108,6 +109,9 @@ void StationsViewController::streamStatusChanged() {
     if (currentTrack)
         currentTrack->isPlaying = false;
     stopNowPlayingAnimation();
+    // The button no longer claims that the station plays.
+    if (auto button = stationNowPlayingButton.lock(); button && currentStation)
+        button->setTitle(currentStation->stationName() + " - " + kUnavailableText, ui::ControlState::Normal);
 }
 
 void StationsViewController::setupPullToRefresh() {

@@ -602,6 +602,7 @@ TEST_F(StreamRoadsEndToEnd, AStationThatCannotPlayShowsItStoppedWithPlayToTryAga
         backToTheList();
         EXPECT_FALSE(listBarsAnimate());
         EXPECT_FALSE(stations_->currentTrack && stations_->currentTrack->isPlaying);
+        EXPECT_EQ(nowPlayingButtonText(), std::string(c.station) + " - Station Unavailable...");
     }
 }
 
@@ -649,6 +650,7 @@ TEST_F(StreamRoadsEndToEnd, AStreamThatDropsComesBackByItselfAndOnlyThenShowsAsP
                                        " could not be reopened: connection refused");
     backToTheList();
     EXPECT_FALSE(listBarsAnimate());
+    EXPECT_EQ(nowPlayingButtonText(), std::string(kFlakyRadio) + " - Station Unavailable...");
 }
 
 TEST_F(StreamRoadsEndToEnd, PlayAfterALongPauseIsLiveAndNothingIsDownloadedMeanwhile) {
