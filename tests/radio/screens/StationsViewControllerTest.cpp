@@ -141,11 +141,15 @@ TEST(StationList, ACatalogueWithoutAStationArrayLeavesTheListAsItWas) {
 TEST(StationList, ChoosingARowTitlesTheButtonAndHandsTheStationOver) {
     auto app = screens_test::launch();
     const auto second = app.stations->stations.at(1);
-    auto nowPlaying = chooseRow(app, 1);
-    ASSERT_TRUE(nowPlaying);
     auto button = app.stations->stationNowPlayingButton.lock();
+    app.table->delegate()->didSelectRowAtIndexPath(*app.table, ui::IndexPath{0, 1});
+    // Read before the stream can fail: a failure retitles the button.
     EXPECT_EQ(button->titleForState(ui::ControlState::Normal), second->stationName() + " - Now Playing...");
     EXPECT_TRUE(button->isEnabled());
+    ASSERT_TRUE(screens_test::waitForStackDepth(*app.navigation, 2));
+    auto nowPlaying =
+        std::dynamic_pointer_cast<NowPlayingViewController>(app.navigation->topViewController());
+    ASSERT_TRUE(nowPlaying);
     EXPECT_EQ(nowPlaying->currentStation, second);
     EXPECT_TRUE(nowPlaying->newStation);
     EXPECT_EQ(nowPlaying->delegate.lock(),
