@@ -4,6 +4,8 @@
 #include "platform/render/WindowHost.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/Window.h"
+#include "platform/ui/launch/ApplicationMain.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "radio/app/RadioAppClasses.h"
 #include "radio/screens/RadioScreensClasses.h"
 

@@ -13,6 +13,7 @@
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Window.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "radio/app/Configuration.h"
 #include "radio/app/RadioAppClasses.h"
 #include "radio/screens/NowPlayingViewController.h"

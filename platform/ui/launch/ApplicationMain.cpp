@@ -1,7 +1,8 @@
+#include "platform/ui/launch/ApplicationMain.h"
+
 #include "platform/dispatch/Queue.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/ClassRegistry.h"
-#include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/controllers/Window.h"
 #include "platform/ui/launch/ApplicationWindowHost.h"

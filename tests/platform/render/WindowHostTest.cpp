@@ -8,6 +8,7 @@
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/controllers/Window.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/launch/ApplicationMain.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TextMeasurement.h"
 #include "tests/support/ScopedEnvironment.h"

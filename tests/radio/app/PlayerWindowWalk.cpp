@@ -14,6 +14,8 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Window.h"
+#include "platform/ui/launch/ApplicationMain.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "platform/ui/views/TableView.h"
 #include "radio/app/RadioAppClasses.h"
 #include "radio/model/DataManager.h"

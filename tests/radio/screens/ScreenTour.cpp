@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/Window.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/NavigationBarAppearance.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "platform/ui/views/DisplayLink.h"
 #include "platform/ui/views/ImageNamed.h"
 #include "radio/model/DataManager.h"

@@ -3,6 +3,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/Window.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "platform/ui/views/ImageNamed.h"
 #include "radio/screens/RadioScreensClasses.h"
 

@@ -5,6 +5,8 @@
 #include "platform/ui/application/Responder.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Window.h"
+#include "platform/ui/launch/ApplicationMain.h"
+#include "platform/ui/launch/StoryboardLaunch.h"
 #include "platform/ui/storyboard/Storyboard.h"
 #include "platform/ui/views/IndexPath.h"
 #include "tests/platform/ui/controllers/ControllerTestClasses.h"

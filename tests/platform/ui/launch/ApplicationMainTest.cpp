@@ -1,3 +1,5 @@
+#include "platform/ui/launch/ApplicationMain.h"
+
 #include "platform/dispatch/Queue.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/ui/application/Application.h"
