@@ -5,6 +5,7 @@
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/AttributedString.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/ScrollViewAccessory.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ class ScrollView;
 /// When the user drags the content down by at least kTriggerDistance and lets go, it starts
 /// refreshing, keeps that much space open at the top and sends ValueChanged; endRefreshing closes the
 /// space again, animated. Starting from code (beginRefreshing) sends no action.
-class RefreshControl : public Control {
+class RefreshControl : public Control, public ScrollViewAccessory {
 public:
     static constexpr float kTriggerDistance = 60;
     static constexpr float kHeight = 60;
@@ -41,11 +42,10 @@ public:
     /// Turns above the title while refreshing; made on first use.
     std::shared_ptr<ActivityIndicatorView> spinner();
 
-    // Called by the scroll view that holds the control.
-    /// The user let go of the content; may start refreshing (and open the space) before it settles.
-    void scrollViewDidEndDragging(ScrollView& scrollView);
-    /// Places the control above the content, across the scroll view's width.
-    void layoutInScrollView(const ScrollView& scrollView);
+    /// May start refreshing (and open the space) before the content settles.
+    void scrollViewDidEndDragging(ScrollView& scrollView) override;
+    /// Above the content, across the scroll view's width.
+    void layoutInScrollView(const ScrollView& scrollView) override;
 
     void layoutSubviews() override;
 

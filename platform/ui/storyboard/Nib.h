@@ -3,7 +3,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/Error.h"
-#include "platform/ui/storyboard/StoryboardErrors.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
+#include "platform/ui/views/ViewTemplate.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ struct Graph;
 /// A view tree (with other objects) that can be built any number of times: `resources/<name>.nib.json`,
 /// or a table view's prototype cell of a storyboard scene. References to "owner" are connected to the
 /// owner given when it is built.
-class Nib {
+class Nib : public ViewTemplate {
 public:
     /// `bundle` none: the main bundle.
     static std::shared_ptr<Nib> nibWithName(const std::string& name,
@@ -35,11 +36,9 @@ public:
     Nib(std::shared_ptr<const storyboard::Graph> graph, std::string context,
         std::weak_ptr<foundation::RuntimeObject> defaultOwner = {});
 
-    /// New top-level objects in document order, made, set, connected and awoken; empty with an error
-    /// when the graph cannot be wired to `owner`.
     std::vector<foundation::RuntimeObjectPtr>
     instantiateWithOwner(const foundation::RuntimeObjectPtr& owner,
-                         foundation::ErrorPtr* error = nullptr) const;
+                         foundation::ErrorPtr* error = nullptr) const override;
 
 private:
     std::shared_ptr<const storyboard::Graph> graph_;

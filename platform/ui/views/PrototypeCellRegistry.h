@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/storyboard/Nib.h"
+#include "platform/ui/views/ViewTemplate.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ class PrototypeCellRegistry {
 public:
     virtual ~PrototypeCellRegistry() = default;
     virtual void registerPrototypeCell(const std::string& reuseIdentifier,
-                                       std::shared_ptr<Nib> prototype) = 0;
+                                       std::shared_ptr<ViewTemplate> prototype) = 0;
 };
 
 } // namespace ui

@@ -1,8 +1,8 @@
 #include "platform/ui/views/ScrollView.h"
 
 #include "platform/graphics/MediaClock.h"
-#include "platform/ui/controls/RefreshControl.h"
 #include "platform/ui/views/DisplayLink.h"
+#include "platform/ui/views/ScrollViewAccessory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +122,7 @@ void ScrollView::applyContentOffset(Point offset) {
 }
 
 void ScrollView::contentOffsetDidChange() {
-    layoutRefreshControl();
+    layoutAccessory();
 }
 
 void ScrollView::draggingWillBegin() {}
@@ -205,9 +205,9 @@ void ScrollView::endDrag(Point velocity) {
     if (!dragging_)
         return;
     dragging_ = false;
-    // The refresh control may open space at the top, which changes where the content settles.
-    if (std::shared_ptr<RefreshControl> refresh = refreshControl())
-        refresh->scrollViewDidEndDragging(*this);
+    // An accessory (a refresh control) may open space at the top, which changes where the content settles.
+    if (std::shared_ptr<ScrollViewAccessory> held = accessory())
+        held->scrollViewDidEndDragging(*this);
     const Point offset = contentOffset();
     const Point settled = clampedOffset(offset);
     if (!(settled == offset))
@@ -226,21 +226,21 @@ void ScrollView::scrollByWheel(Point delta) {
     applyContentOffset(clampedOffset({offset.x + delta.x, offset.y + delta.y}));
 }
 
-std::shared_ptr<RefreshControl> ScrollView::refreshControl() const {
+std::shared_ptr<ScrollViewAccessory> ScrollView::accessory() const {
     for (const ViewPtr& subview : subviews()) {
-        if (auto control = std::dynamic_pointer_cast<RefreshControl>(subview))
-            return control;
+        if (auto held = std::dynamic_pointer_cast<ScrollViewAccessory>(subview))
+            return held;
     }
     return nullptr;
 }
 
-void ScrollView::layoutRefreshControl() {
-    if (std::shared_ptr<RefreshControl> refresh = refreshControl())
-        refresh->layoutInScrollView(*this);
+void ScrollView::layoutAccessory() {
+    if (std::shared_ptr<ScrollViewAccessory> held = accessory())
+        held->layoutInScrollView(*this);
 }
 
 void ScrollView::layoutSubviews() {
-    layoutRefreshControl();
+    layoutAccessory();
 }
 
 } // namespace ui

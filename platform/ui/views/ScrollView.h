@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/views/ScrollViewAccessory.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
 
 namespace ui {
 
-class RefreshControl;
 class ScrollView;
 
 /// Told about a scroll view's scrolling; every call has an empty default.
@@ -72,9 +72,6 @@ public:
     /// A wheel step scrolls by `delta` points (positive: towards the content's end), within the limits.
     void scrollByWheel(graphics::Point delta);
 
-    /// The first refresh control among the subviews, if any.
-    std::shared_ptr<RefreshControl> refreshControl() const;
-
     void layoutSubviews() override;
 
 protected:
@@ -90,7 +87,9 @@ private:
     graphics::Point rubberBandedOffset(graphics::Point unlimited) const;
     void animateOffset(graphics::Point target, double duration);
     void decelerate(graphics::Point velocity);
-    void layoutRefreshControl();
+    /// The first accessory among the subviews, if any.
+    std::shared_ptr<ScrollViewAccessory> accessory() const;
+    void layoutAccessory();
 
     graphics::Size contentSize_;
     graphics::EdgeInsets contentInset_;

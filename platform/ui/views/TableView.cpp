@@ -99,7 +99,7 @@ void TableView::setAllowsSelection(bool allows) {
         cancelRowTouch();
 }
 
-void TableView::registerNib(std::shared_ptr<Nib> nib, const std::string& identifier) {
+void TableView::registerNib(std::shared_ptr<ViewTemplate> nib, const std::string& identifier) {
     factories_.erase(identifier);
     nibs_[identifier] = std::move(nib);
 }
@@ -109,7 +109,8 @@ void TableView::registerCellFactory(const std::string& identifier, CellFactory f
     factories_[identifier] = std::move(factory);
 }
 
-void TableView::registerPrototypeCell(const std::string& reuseIdentifier, std::shared_ptr<Nib> prototype) {
+void TableView::registerPrototypeCell(const std::string& reuseIdentifier,
+                                      std::shared_ptr<ViewTemplate> prototype) {
     registerNib(std::move(prototype), reuseIdentifier);
 }
 

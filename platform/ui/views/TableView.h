@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
-#include "platform/ui/storyboard/Nib.h"
 #include "platform/ui/views/IndexPath.h"
 #include "platform/ui/views/PrototypeCellRegistry.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TableViewCell.h"
+#include "platform/ui/views/ViewTemplate.h"
 
 #include <cstdint>
 #include <functional>
@@ -79,10 +79,11 @@ public:
 
     // Cells.
     /// Cells for `identifier` are built by this nib (its first top-level object is the cell).
-    void registerNib(std::shared_ptr<Nib> nib, const std::string& identifier);
+    void registerNib(std::shared_ptr<ViewTemplate> nib, const std::string& identifier);
     void registerCellFactory(const std::string& identifier, CellFactory factory);
     /// A storyboard's prototype cell; the same as registerNib.
-    void registerPrototypeCell(const std::string& reuseIdentifier, std::shared_ptr<Nib> prototype) override;
+    void registerPrototypeCell(const std::string& reuseIdentifier,
+                               std::shared_ptr<ViewTemplate> prototype) override;
     /// A cell from the reuse pool of `identifier` (after its prepareForReuse), else a new one from the
     /// registered nib or factory, sized to the row. An identifier nothing is registered for, or a nib
     /// that builds no cell, gives a clear line on stderr and a plain cell.
@@ -149,7 +150,7 @@ private:
     ViewPtr backgroundView_;
     bool allowsSelection_ = true;
 
-    std::unordered_map<std::string, std::shared_ptr<Nib>> nibs_;
+    std::unordered_map<std::string, std::shared_ptr<ViewTemplate>> nibs_;
     std::unordered_map<std::string, CellFactory> factories_;
     std::unordered_map<std::string, std::vector<TableViewCellPtr>> reusePool_;
 

@@ -54,7 +54,7 @@ void RecordingController::prepareForSegue(ui::StoryboardSegue& segue, const ui::
 }
 
 void PrototypeTable::registerPrototypeCell(const std::string& reuseIdentifier,
-                                           std::shared_ptr<ui::Nib> prototype) {
+                                           std::shared_ptr<ui::ViewTemplate> prototype) {
     log("prototype " + reuseIdentifier);
     prototypes[reuseIdentifier] = std::move(prototype);
 }

@@ -53,8 +53,8 @@ public:
 class PrototypeTable : public ui::View, public ui::PrototypeCellRegistry {
 public:
     void registerPrototypeCell(const std::string& reuseIdentifier,
-                               std::shared_ptr<ui::Nib> prototype) override;
-    std::map<std::string, std::shared_ptr<ui::Nib>> prototypes;
+                               std::shared_ptr<ui::ViewTemplate> prototype) override;
+    std::map<std::string, std::shared_ptr<ui::ViewTemplate>> prototypes;
 };
 
 class RecordingSegue : public ui::StoryboardSegue {
