@@ -1,12 +1,10 @@
 #include "platform/ui/controllers/ViewController.h"
 
-#include "platform/foundation/ClassRegistry.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ModalPresentation.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/storyboard/SceneLoader.h"
-#include "platform/ui/storyboard/Storyboard.h"
-#include "platform/ui/storyboard/StoryboardDocument.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
+#include "platform/ui/controllers/StoryboardSegue.h"
 
 #include <cstdio>
 
@@ -49,8 +47,8 @@ foundation::ErrorPtr ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::loadView() {
-    if (scene_ && scene_->view) {
-        viewLoadError_ = storyboard::SceneLoader::loadView(*this);
+    if (scene_ && scene_->hasView()) {
+        viewLoadError_ = scene_->loadView(selfController());
         return;
     }
     auto view = View::create({{0, 0}, kScreenSize});
@@ -86,31 +84,24 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
 
 foundation::ErrorPtr ViewController::performSegueWithIdentifier(const std::string& identifier,
                                                                 const Sender& sender) {
-    auto self = selfController();
-    const storyboard::Segue* node = scene_ ? scene_->segueWithIdentifier(identifier) : nullptr;
     foundation::ErrorPtr error;
-    ViewControllerPtr destination;
-    if (!node || !storyboard_) {
-        const std::string where = scene_ && storyboard_ ? scene_->context(storyboard_->name()) : className();
+    std::shared_ptr<StoryboardSegue> segue;
+    if (scene_)
+        segue = scene_->segueWithIdentifier(identifier, selfController(), &error);
+    else
         error = storyboard::storyboardError(kStoryboardUnknownSegue,
-                                            where + ": there is no segue \"" + identifier + "\"");
-    } else {
-        destination = storyboard_->instantiateViewControllerWithIdentifier(node->destination, &error);
-    }
-    if (!destination) {
+                                            className() + ": there is no segue \"" + identifier + "\"");
+    if (!segue) {
         std::fprintf(stderr, "%s\n", error->localizedDescription().c_str());
         return error;
     }
-    std::shared_ptr<StoryboardSegue> segue;
-    if (!node->className.empty())
-        segue = std::dynamic_pointer_cast<StoryboardSegue>(
-            foundation::ClassRegistry::shared().create(node->className));
-    if (!segue)
-        segue = std::make_shared<StoryboardSegue>();
-    segue->setUp(identifier, self, destination, node->kind, node->animated);
     prepareForSegue(*segue, sender);
     segue->perform();
     return nullptr;
+}
+
+std::shared_ptr<Storyboard> ViewController::storyboard() const {
+    return scene_ ? scene_->storyboard() : nullptr;
 }
 
 void ViewController::prepareForSegue(StoryboardSegue& /*segue*/, const Sender& /*sender*/) {}

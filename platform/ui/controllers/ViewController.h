@@ -4,6 +4,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/ui/application/Responder.h"
 #include "platform/ui/controllers/StoryboardSegue.h"
+#include "platform/ui/controllers/ViewControllerScene.h"
 #include "platform/ui/controllers/ViewControllerTransitioning.h"
 #include "platform/ui/controls/NavigationItem.h"
 #include "platform/ui/views/View.h"
@@ -15,19 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace ui {
 
 class ModalPresentation;
 class NavigationController;
-class Storyboard;
 class Window;
-namespace storyboard {
-struct Scene;
-class SceneLoader;
-} // namespace storyboard
 
 /// How a presented controller covers its presenter.
 enum class ModalPresentationStyle : std::int64_t {
@@ -100,7 +95,9 @@ public:
     /// The nearest navigation controller among the receiver's parents.
     std::shared_ptr<NavigationController> navigationController() const;
     /// The storyboard the controller was made from, if any.
-    const std::shared_ptr<Storyboard>& storyboard() const { return storyboard_; }
+    std::shared_ptr<Storyboard> storyboard() const;
+    /// The storyboard loader's: the scene the controller was made from.
+    void setScene(std::shared_ptr<const ViewControllerScene> scene) { scene_ = std::move(scene); }
 
     // Segues.
     /// Makes the scene's segue `identifier` (a new destination from the storyboard), calls
@@ -150,7 +147,6 @@ protected:
     ViewControllerPtr selfController();
 
 private:
-    friend class storyboard::SceneLoader;
     friend class ModalPresentation;
     friend class NavigationController;
     friend class TabBarController;
@@ -167,11 +163,7 @@ private:
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;
 
-    // Storyboard origin: the scene and the objects made with the controller (bar button items, scene
-    // objects such as transitioning delegates), by id.
-    std::shared_ptr<Storyboard> storyboard_;
-    std::shared_ptr<const storyboard::Scene> scene_;
-    std::unordered_map<std::string, foundation::RuntimeObjectPtr> sceneObjects_;
+    std::shared_ptr<const ViewControllerScene> scene_;
 
     // Presentation.
     ViewControllerPtr presented_;

@@ -1,12 +1,13 @@
 #include "platform/ui/storyboard/SceneLoader.h"
 
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controllers/ViewControllerScene.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/storyboard/Nib.h"
 #include "platform/ui/storyboard/Storyboard.h"
-#include "platform/ui/storyboard/StoryboardErrors.h"
 #include "platform/ui/views/PrototypeCellRegistry.h"
 #include "platform/ui/views/View.h"
 
@@ -222,6 +223,78 @@ void GraphBuilder::awakeAll() {
         awake(object);
 }
 
+namespace {
+
+/// A controller's scene with the objects made with the controller (bar button items, scene objects such
+/// as transitioning delegates), by id, which the view's connections may name.
+class LoadedScene final : public ViewControllerScene {
+public:
+    LoadedScene(std::shared_ptr<Storyboard> storyboard, std::shared_ptr<const Scene> scene)
+        : storyboard_(std::move(storyboard)), scene_(std::move(scene)) {}
+
+    void setObjects(std::unordered_map<std::string, RuntimeObjectPtr> objects) {
+        objects_ = std::move(objects);
+    }
+
+    std::shared_ptr<Storyboard> storyboard() const override { return storyboard_; }
+    bool hasView() const override { return scene_->view.has_value(); }
+    ErrorPtr loadView(const std::shared_ptr<ViewController>& controller) const override;
+    std::shared_ptr<StoryboardSegue> segueWithIdentifier(const std::string& identifier,
+                                                         const std::shared_ptr<ViewController>& source,
+                                                         ErrorPtr* error) const override;
+
+private:
+    std::shared_ptr<Storyboard> storyboard_;
+    std::shared_ptr<const Scene> scene_;
+    std::unordered_map<std::string, RuntimeObjectPtr> objects_;
+};
+
+ErrorPtr LoadedScene::loadView(const std::shared_ptr<ViewController>& controller) const {
+    const std::string context = scene_->context(storyboard_ ? storyboard_->name() : "");
+    GraphBuilder builder(context, controller, false);
+    builder.addKnownObjects(objects_);
+    ErrorPtr error;
+    auto root = std::dynamic_pointer_cast<View>(builder.make(*scene_->view, &error));
+    if (!root) {
+        if (!error)
+            error = storyboardError(kStoryboardUnknownClass, context + ": the scene's view is not a UIView");
+        controller->setView(View::create({{0, 0}, ViewController::kScreenSize}));
+        return error;
+    }
+    controller->setView(root);
+    if (!error)
+        error = builder.connect(scene_->outlets, scene_->actions);
+    if (!error)
+        error = builder.connectSegueTriggers(scene_->segues, controller);
+    builder.awakeAll();
+    return error;
+}
+
+std::shared_ptr<StoryboardSegue>
+LoadedScene::segueWithIdentifier(const std::string& identifier, const std::shared_ptr<ViewController>& source,
+                                 ErrorPtr* error) const {
+    const Segue* node = scene_->segueWithIdentifier(identifier);
+    if (!node || !storyboard_) {
+        const std::string where = storyboard_ ? scene_->context(storyboard_->name()) : source->className();
+        *error =
+            storyboardError(kStoryboardUnknownSegue, where + ": there is no segue " + quoted(identifier));
+        return nullptr;
+    }
+    ViewControllerPtr destination =
+        storyboard_->instantiateViewControllerWithIdentifier(node->destination, error);
+    if (!destination)
+        return nullptr;
+    std::shared_ptr<StoryboardSegue> segue;
+    if (!node->className.empty())
+        segue = std::dynamic_pointer_cast<StoryboardSegue>(ClassRegistry::shared().create(node->className));
+    if (!segue)
+        segue = std::make_shared<StoryboardSegue>();
+    segue->setUp(identifier, source, destination, node->kind, node->animated);
+    return segue;
+}
+
+} // namespace
+
 std::shared_ptr<ViewController> SceneLoader::instantiate(const std::shared_ptr<Storyboard>& storyboard,
                                                          const Document& document,
                                                          const std::shared_ptr<const Scene>& scene,
@@ -236,8 +309,8 @@ std::shared_ptr<ViewController> SceneLoader::instantiate(const std::shared_ptr<S
                             context + ": unknown class " + quoted(scene->className) + " for the controller");
         return nullptr;
     }
-    controller->storyboard_ = storyboard;
-    controller->scene_ = scene;
+    auto loaded = std::make_shared<LoadedScene>(storyboard, scene);
+    controller->setScene(loaded);
     if ((*error =
              setAttributes(context, *controller, scene->attributes, scene->className + " \"controller\"")))
         return nullptr;
@@ -272,7 +345,7 @@ std::shared_ptr<ViewController> SceneLoader::instantiate(const std::shared_ptr<S
         return nullptr;
     if ((*error = builder.connectSegueTriggers(scene->segues, controller)))
         return nullptr;
-    controller->sceneObjects_ = builder.objects();
+    loaded->setObjects(builder.objects());
 
     if (!scene->rootScene.empty()) {
         auto navigation = std::dynamic_pointer_cast<NavigationController>(controller);
@@ -291,28 +364,6 @@ std::shared_ptr<ViewController> SceneLoader::instantiate(const std::shared_ptr<S
     builder.awakeAll();
     controller->awakeFromNib();
     return controller;
-}
-
-ErrorPtr SceneLoader::loadView(ViewController& controller) {
-    const auto& scene = controller.scene_;
-    const std::string context = scene->context(controller.storyboard_ ? controller.storyboard_->name() : "");
-    GraphBuilder builder(context, controller.selfController(), false);
-    builder.addKnownObjects(controller.sceneObjects_);
-    ErrorPtr error;
-    auto root = std::dynamic_pointer_cast<View>(builder.make(*scene->view, &error));
-    if (!root) {
-        if (!error)
-            error = storyboardError(kStoryboardUnknownClass, context + ": the scene's view is not a UIView");
-        controller.setView(View::create({{0, 0}, ViewController::kScreenSize}));
-        return error;
-    }
-    controller.setView(root);
-    if (!error)
-        error = builder.connect(scene->outlets, scene->actions);
-    if (!error)
-        error = builder.connectSegueTriggers(scene->segues, controller.selfController());
-    builder.awakeAll();
-    return error;
 }
 
 } // namespace ui::storyboard

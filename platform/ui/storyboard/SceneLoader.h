@@ -54,7 +54,7 @@ private:
     std::vector<foundation::RuntimeObjectPtr> made_;
 };
 
-/// Makes scene controllers and, later, their views.
+/// Makes scene controllers; their scenes build their views later.
 class SceneLoader {
 public:
     /// A new controller of `scene` (a navigation controller with its root), made with its navigation
@@ -63,9 +63,6 @@ public:
                                                        const Document& document,
                                                        const std::shared_ptr<const Scene>& scene,
                                                        foundation::ErrorPtr* error);
-    /// Builds the scene's view tree for `controller` and connects what involves it; the view is set even
-    /// when an error stops the wiring.
-    static foundation::ErrorPtr loadView(ViewController& controller);
 };
 
 } // namespace storyboard

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/storyboard/StoryboardErrors.h"
 
 #include <cstdint>
 #include <memory>

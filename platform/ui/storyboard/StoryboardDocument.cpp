@@ -1,8 +1,8 @@
 #include "platform/ui/storyboard/StoryboardDocument.h"
 
 #include "platform/foundation/JSONSerialization.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
 #include "platform/ui/controls/Control.h"
-#include "platform/ui/storyboard/StoryboardErrors.h"
 #include "platform/ui/storyboard/UIValueConversions.h"
 #include "platform/ui/views/View.h"
 
@@ -661,10 +661,6 @@ std::optional<foundation::Data> readResourceDocument(const std::string& document
         return std::nullopt;
     }
     return foundation::Data(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-ErrorPtr storyboardError(std::int64_t code, std::string description) {
-    return foundation::Error::make(kStoryboardErrorDomain, code, std::move(description));
 }
 
 std::shared_ptr<const Document> readStoryboard(std::span<const std::uint8_t> data, const std::string& name,

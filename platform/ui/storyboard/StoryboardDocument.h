@@ -5,6 +5,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/controllers/StoryboardErrors.h"
 #include "platform/ui/controllers/StoryboardSegue.h"
 
 #include <cstdint>
@@ -113,8 +114,6 @@ struct Document {
 std::optional<foundation::Data> readResourceDocument(const std::string& documentName,
                                                      const foundation::Bundle* bundle,
                                                      foundation::ErrorPtr* error);
-
-foundation::ErrorPtr storyboardError(std::int64_t code, std::string description);
 
 /// Reads and checks a storyboard: its shape, then every class, key, outlet, action, event and segue
 /// destination against the class registry. `name` is "Main.storyboard".
