@@ -31,7 +31,7 @@ template <> struct foundation::ValueConversion<imageloading::URLProperty> {
     static std::optional<imageloading::URLProperty> fromObject(const Object& object) {
         if (object.isNull())
             return imageloading::URLProperty{};
-        const std::string* text = object.string();
+        const auto* text = object.string();
         if (!text)
             return std::nullopt;
         std::optional<URL> url = URL::withString(*text);

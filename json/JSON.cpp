@@ -121,7 +121,7 @@ void JSON::setObject(foundation::Object object) {
         type_ = isBool(rawNumber_) ? Type::Bool : Type::Number;
         return;
     case foundation::Object::Kind::String:
-        rawString_ = foundation::Object::shareText(std::move(object));
+        rawString_ = *object.string();
         type_ = Type::String;
         return;
     case foundation::Object::Kind::Null:
@@ -142,12 +142,6 @@ void JSON::setObject(foundation::Object object) {
     }
     type_ = Type::Unknown;
     error_ = makeError(errorUnsupportedType, "It is a unsupported type");
-}
-
-const std::string& JSON::rawString() const {
-    static const std::string empty;
-    const std::string* text = rawString_.string();
-    return text ? *text : empty;
 }
 
 JSON JSON::nullWithError(foundation::ErrorPtr error) {
@@ -198,7 +192,7 @@ void JSON::storeIndex(std::int64_t index, const JSON& newValue) {
     if (type_ != Type::Array || newValue.error_ || index < 0 ||
         static_cast<std::uint64_t>(index) >= rawArray_.size())
         return;
-    rawArray_.mutableItems()[static_cast<std::size_t>(index)] = newValue.object();
+    rawArray_.replace(static_cast<std::size_t>(index), newValue.object());
 }
 
 void JSON::storeKey(const std::string& key, const JSON& newValue) {

@@ -125,7 +125,7 @@ public:
     // The stored payloads; only the one the kind selects is meaningful.
     const foundation::Array& rawArray() const { return rawArray_; }
     const foundation::Dictionary& rawDictionary() const { return rawDictionary_; }
-    const std::string& rawString() const;
+    std::string_view rawString() const { return rawString_.view(); }
     const foundation::Number& rawNumber() const { return rawNumber_; }
     /// Every null object is the same, so one serves every value.
     const foundation::Object& rawNull() const;
@@ -317,9 +317,8 @@ private:
 
     foundation::Array rawArray_;
     foundation::Dictionary rawDictionary_;
-    // A text object once a text was stored, a long one shared by copies; the null object stands for the empty
-    // text before that.
-    foundation::Object rawString_;
+    // Shared by copies, and with the document it was read from.
+    foundation::Text rawString_;
     foundation::Number rawNumber_;
     Type type_ = Type::Null;
     foundation::ErrorPtr error_;

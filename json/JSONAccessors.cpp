@@ -110,7 +110,7 @@ void JSON::setBoolValue(bool value) {
 std::optional<std::string> JSON::optionalString() const {
     if (type_ != Type::String)
         return std::nullopt;
-    return rawString();
+    return std::string(rawString());
 }
 
 void JSON::setOptionalString(std::optional<std::string> value) {
@@ -120,7 +120,7 @@ void JSON::setOptionalString(std::optional<std::string> value) {
 std::string JSON::stringValue() const {
     switch (type_) {
     case Type::String:
-        return rawString();
+        return std::string(rawString());
     case Type::Number:
         return rawNumber_.stringValue();
     case Type::Bool:
@@ -150,7 +150,7 @@ Number JSON::numberValue() const {
     case Type::Bool:
         return rawNumber_;
     case Type::String: {
-        foundation::Scanner scanner(rawString());
+        foundation::Scanner scanner{std::string(rawString())};
         if (scanner.scanDouble(nullptr) && scanner.isAtEnd())
             return Number::withDouble(foundation::StringConversions::doubleValue(rawString()));
         return Number::withDouble(0.0);
@@ -285,7 +285,7 @@ std::optional<std::string> JSON::serializedString(StringEncoding encoding, unsig
     case Type::Number:
         return rawNumber_.stringValue();
     case Type::String:
-        return rawString();
+        return std::string(rawString());
     case Type::Bool:
         return rawNumber_.boolValue() ? "true" : "false";
     case Type::Array:

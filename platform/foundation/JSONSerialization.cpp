@@ -1,11 +1,14 @@
 #include "platform/foundation/JSONSerialization.h"
 
+#include "platform/foundation/DocumentArena.h"
 #include "platform/foundation/JSONTextReader.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <simdjson.h>
 #include <string_view>
 #include <tuple>
@@ -45,66 +48,94 @@ simdjson::dom::parser* reusedParser() {
     return parser.get();
 }
 
-Array arrayFromElement(simdjson::dom::array array);
-Dictionary dictionaryFromElement(simdjson::dom::object object);
+// Builds the object graph of a parsed document. With an arena, every list, map and long text goes into it
+// and the nodes inside it hold no references; without one (a document too large for it), each gets a block
+// of its own.
+class GraphBuilder {
+public:
+    explicit GraphBuilder(DocumentArena* arena) : arena_(arena) {}
 
-// Builds the node of `element` through `place`, which constructs an Object from its one argument where the
-// node belongs (a list's slot, a map's entry), so no node is moved after it is made.
-template <typename Place> void placeElement(simdjson::dom::element element, Place&& place) {
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-    case Type::ARRAY:
-        place(arrayFromElement(element.get_array().value_unsafe()));
-        return;
-    case Type::OBJECT:
-        place(dictionaryFromElement(element.get_object().value_unsafe()));
-        return;
-    case Type::INT64:
-        place(Number::withLongLong(element.get_int64().value_unsafe()));
-        return;
-    case Type::UINT64:
-        place(Number::withUnsignedLongLong(element.get_uint64().value_unsafe()));
-        return;
-    case Type::DOUBLE:
-        place(Number::withDouble(element.get_double().value_unsafe()));
-        return;
-    case Type::STRING:
-        place(element.get_string().value_unsafe());
-        return;
-    case Type::BOOL:
-        place(Number::withBool(element.get_bool().value_unsafe()));
-        return;
-    case Type::NULL_VALUE:
-        place(nullptr);
-        return;
+    Object build(simdjson::dom::element element) {
+        using Type = simdjson::dom::element_type;
+        switch (element.type()) {
+        case Type::ARRAY:
+            return buildArray(element.get_array().value_unsafe());
+        case Type::OBJECT:
+            return buildDictionary(element.get_object().value_unsafe());
+        case Type::INT64:
+            return Number::withLongLong(element.get_int64().value_unsafe());
+        case Type::UINT64:
+            return Number::withUnsignedLongLong(element.get_uint64().value_unsafe());
+        case Type::DOUBLE:
+            return Number::withDouble(element.get_double().value_unsafe());
+        case Type::STRING:
+            return text(element.get_string().value_unsafe());
+        case Type::BOOL:
+            return Number::withBool(element.get_bool().value_unsafe());
+        case Type::NULL_VALUE:
+            break;
+        }
+        return Object();
     }
-}
 
-Array arrayFromElement(simdjson::dom::array array) {
-    std::vector<Object> items;
-    items.reserve(array.size());
-    for (simdjson::dom::element item : array)
-        placeElement(item,
-                     [&items](auto&& value) { items.emplace_back(std::forward<decltype(value)>(value)); });
-    return Array(std::move(items));
-}
-
-Dictionary dictionaryFromElement(simdjson::dom::object object) {
-    std::vector<Dictionary::Entry> entries;
-    entries.reserve(object.size());
-    for (simdjson::dom::key_value_pair field : object) {
-        placeElement(field.value, [&entries, &field](auto&& value) {
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key),
-                                 std::forward_as_tuple(std::forward<decltype(value)>(value)));
-        });
+private:
+    Text text(std::string_view bytes) {
+        if (!arena_ || bytes.size() <= Text::kInPlaceLength)
+            return Text(bytes);
+        std::uint32_t offset = arena_->allocate(bytes.size(), 1);
+        std::memcpy(arena_->at(offset), bytes.data(), bytes.size());
+        return Text::placedIn(arena_, offset, static_cast<std::uint32_t>(bytes.size()));
     }
-    return Dictionary(std::move(entries));
-}
 
-Object objectFromElement(simdjson::dom::element element) {
-    std::optional<Object> object;
-    placeElement(element, [&object](auto&& value) { object.emplace(std::forward<decltype(value)>(value)); });
-    return std::move(*object);
+    Object buildArray(simdjson::dom::array array) {
+        std::size_t count = array.size();
+        if (!arena_) {
+            std::vector<Object> items;
+            items.reserve(count);
+            for (simdjson::dom::element item : array)
+                items.push_back(build(item));
+            return Array(std::move(items));
+        }
+        if (count == 0)
+            return Array();
+        std::uint32_t offset = arena_->allocate(count * sizeof(Object), alignof(Object));
+        auto* items = reinterpret_cast<Object*>(arena_->at(offset));
+        for (simdjson::dom::element item : array)
+            new (items++) Object(build(item));
+        return Array::placedIn(arena_, offset, static_cast<std::uint32_t>(count));
+    }
+
+    Object buildDictionary(simdjson::dom::object object) {
+        std::size_t count = object.size();
+        if (!arena_) {
+            std::vector<Dictionary::Entry> entries;
+            entries.reserve(count);
+            for (simdjson::dom::key_value_pair field : object)
+                entries.emplace_back(text(field.key), build(field.value));
+            return Dictionary(std::move(entries));
+        }
+        if (count == 0)
+            return Dictionary();
+        std::uint32_t offset = arena_->allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
+        auto* entries = reinterpret_cast<Dictionary::Entry*>(arena_->at(offset));
+        for (simdjson::dom::key_value_pair field : object)
+            new (entries++) Dictionary::Entry(text(field.key), build(field.value));
+        return Dictionary::placedIn(arena_, offset, static_cast<std::uint32_t>(count));
+    }
+
+    DocumentArena* arena_;
+};
+
+// An arena large enough for the graph of the parsed document: per word of the parser's tape at most 24 bytes
+// of nodes (a map entry of 32 bytes and its share of the index cover a key and a value, two words) and
+// alignment, and the long texts, which are never longer than in the document. None when too large.
+DocumentArena* arenaFor(const simdjson::dom::parser& parser, std::size_t documentSize) {
+    const std::uint64_t root = parser.doc.tape[0];
+    if ((root >> 56) != 'r')
+        return nullptr;
+    const std::uint64_t words = (root & simdjson::internal::JSON_VALUE_MASK) + 1;
+    const std::uint64_t capacity = 32 * words + documentSize + 64;
+    return capacity > DocumentArena::kMaximumCapacity ? nullptr : DocumentArena::make(capacity);
 }
 
 std::optional<Object> readFast(std::string_view text) {
@@ -124,7 +155,17 @@ std::optional<Object> readFast(std::string_view text) {
     simdjson::dom::element root;
     if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;
-    return objectFromElement(root);
+    DocumentArena* arena = arenaFor(*parser, text.size());
+    Object object = GraphBuilder(arena).build(root);
+    if (arena) {
+        // The arena's first reference passes to the top-level value, which is in the arena exactly when
+        // anything is.
+        if (arena->isEmpty())
+            arena->release();
+        else
+            arena->shrinkToFit();
+    }
+    return object;
 }
 
 std::size_t firstNonWhiteSpace(std::string_view text) {

@@ -11,6 +11,9 @@ enum class ComparisonResult { Ascending = -1, Same = 0, Descending = 1 };
 /// A boxed number that remembers the C type it was made from, so a boolean and the integer 1 stay apart.
 class Number {
 public:
+    /// The kind byte of an Object that holds a number.
+    static constexpr std::uint8_t kObjectTag = 1;
+
     /// One-letter type encodings, as the platform's object runtime names C types.
     enum class Encoding : char {
         Char = 'c', // also the boolean type
@@ -89,6 +92,8 @@ private:
 
     template <typename T> T integerAs() const;
 
+    // First, so that an Object holding a number in place tells it from its other payloads by this byte.
+    std::uint8_t objectTag_ = kObjectTag;
     Encoding encoding_;
     union {
         std::int64_t signed_;

@@ -1,96 +1,259 @@
 #pragma once
 
+#include "platform/foundation/DocumentArena.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/SharedStorage.h"
 
+#include <bit>
+#include <compare>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace foundation {
 
 class Object;
 
-/// A shared, copy-on-write list of objects: copies are cheap until one side changes.
-class Array {
+/// The 16 bytes that every text, list, map and boxed payload of the object graph is: its kind, where its
+/// payload lives, and where in that place. A payload lives in these bytes (a short text), in the arena of
+/// the document it was read from (shared by every value of that document, and never changed), or in a
+/// block of its own that copies share until one of them changes it.
+class PayloadRef {
 public:
-    Array() = default;
+    PayloadRef(const PayloadRef& other) noexcept : tag_(other.tag_), form_(other.form_) {
+        std::memcpy(rest_, other.rest_, sizeof rest_);
+        if (holdsBlock())
+            block()->retain();
+    }
+    PayloadRef(PayloadRef&& other) noexcept : tag_(other.tag_), form_(other.form_) {
+        std::memcpy(rest_, other.rest_, sizeof rest_);
+        other.form_ = kInPlace;
+    }
+    PayloadRef& operator=(const PayloadRef& other) noexcept {
+        PayloadRef copy(other);
+        swap(copy);
+        return *this;
+    }
+    PayloadRef& operator=(PayloadRef&& other) noexcept {
+        PayloadRef moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    ~PayloadRef() {
+        if (holdsBlock())
+            block()->release();
+    }
+
+protected:
+    // The form byte: below kInArena the payload is in place (for a text, its length).
+    static constexpr std::uint8_t kInPlace = 0;
+    static constexpr std::uint8_t kInArena = 0xFE;
+    static constexpr std::uint8_t kOwnBlock = 0xFF;
+
+    explicit PayloadRef(std::uint8_t tag) noexcept : tag_(tag), form_(kInPlace), rest_{} {}
+    /// Takes over one reference of `block` (none for a node inside an arena, which the arena outlives).
+    PayloadRef(std::uint8_t tag, std::uint8_t form, SharedBlock* block, std::uint32_t offset,
+               std::uint32_t count) noexcept
+        : tag_(tag), form_(form) {
+        auto bits = reinterpret_cast<std::uintptr_t>(block);
+        std::memcpy(rest_, &bits, kPointerBytes);
+        std::memcpy(rest_ + kPointerBytes, &offset, sizeof offset);
+        std::memcpy(rest_ + kPointerBytes + sizeof offset, &count, sizeof count);
+    }
+
+    bool holdsBlock() const { return form_ >= kInArena; }
+    bool inArena() const { return form_ == kInArena; }
+    SharedBlock* block() const {
+        std::uintptr_t bits = 0;
+        std::memcpy(&bits, rest_, kPointerBytes);
+        return reinterpret_cast<SharedBlock*>(bits);
+    }
+    const DocumentArena* arena() const { return static_cast<const DocumentArena*>(block()); }
+    std::uint32_t offset() const {
+        std::uint32_t value;
+        std::memcpy(&value, rest_ + kPointerBytes, sizeof value);
+        return value;
+    }
+    std::uint32_t count() const {
+        std::uint32_t value;
+        std::memcpy(&value, rest_ + kPointerBytes + sizeof value, sizeof value);
+        return value;
+    }
+    /// Both hold the same payload in the same place (or are both empty).
+    bool samePayloadAs(const PayloadRef& other) const {
+        if (form_ != other.form_)
+            return false;
+        return !holdsBlock() ? form_ == kInPlace
+                             : block() == other.block() && (!inArena() || offset() == other.offset());
+    }
+    void swap(PayloadRef& other) noexcept {
+        std::swap(form_, other.form_);
+        std::swap(rest_, other.rest_);
+    }
+
+    std::uint8_t tag_;
+    std::uint8_t form_;
+    unsigned char rest_[14];
+
+private:
+    static constexpr std::size_t kPointerBytes = 6;
+    static_assert(std::endian::native == std::endian::little, "the pointer is kept as its six low bytes");
+};
+
+/// An immutable text of the object graph, shared by copies: up to 14 bytes in place, a longer one in its
+/// document's arena or in a block of its own.
+class Text : public PayloadRef {
+public:
+    static constexpr std::size_t kInPlaceLength = 14;
+
+    Text() noexcept : PayloadRef(kTag) {}
+    Text(std::string_view text);
+    Text(const char* text) : Text(std::string_view(text)) {}
+    Text(const std::string& text) : Text(std::string_view(text)) {}
+    /// The text of `length` bytes at `offset` of `arena`, for a node inside that arena: it holds no
+    /// reference.
+    static Text placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t length) {
+        return Text(kInArena, arena, offset, length);
+    }
+
+    std::string_view view() const;
+    operator std::string_view() const { return view(); }
+    /// For callers that keep a text of their own.
+    operator std::string() const { return str(); }
+    const char* data() const { return view().data(); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return size() == 0; }
+    std::string str() const { return std::string(view()); }
+
+    friend bool operator==(const Text& left, const Text& right) { return left.view() == right.view(); }
+    friend bool operator==(const Text& left, std::string_view right) { return left.view() == right; }
+    friend bool operator==(const Text& left, const char* right) { return left.view() == right; }
+    friend bool operator==(const Text& left, const std::string& right) { return left.view() == right; }
+    friend std::strong_ordering operator<=>(const Text& left, const Text& right) {
+        return left.view() <=> right.view();
+    }
+    friend std::strong_ordering operator<=>(const Text& left, std::string_view right) {
+        return left.view() <=> right;
+    }
+    friend std::ostream& operator<<(std::ostream& stream, const Text& text);
+
+private:
+    static constexpr std::uint8_t kTag = 2;
+    Text(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t length)
+        : PayloadRef(kTag, form, block, offset, length) {}
+};
+
+inline std::string operator+(std::string left, const Text& right) {
+    return left.append(right.view());
+}
+inline std::string operator+(const Text& left, std::string_view right) {
+    return left.str().append(right);
+}
+
+/// A shared, copy-on-write list of objects: copies are cheap until one side changes.
+class Array : public PayloadRef {
+public:
+    Array() noexcept : PayloadRef(kTag) {}
     Array(std::initializer_list<Object> items);
     explicit Array(std::vector<Object> items);
+    /// The `count` objects at `offset` of `arena`, for a node inside that arena: it holds no reference.
+    static Array placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t count) {
+        return Array(kInArena, arena, offset, count);
+    }
 
-    // Defined below Object: clang instantiates the vector's members here, where Object is still incomplete.
+    // Defined below Object, which they need complete.
     std::size_t size() const;
     bool empty() const { return size() == 0; }
+    const Object* data() const;
     const Object& operator[](std::size_t index) const;
-    std::vector<Object>::const_iterator begin() const;
-    std::vector<Object>::const_iterator end() const;
+    const Object* begin() const { return data(); }
+    const Object* end() const;
 
     void push_back(Object object);
     void reserve(std::size_t count);
-    /// Writable access; detaches from other copies first.
-    std::vector<Object>& mutableItems();
+    /// Replaces the object at `index` (below size()); detaches from other copies first.
+    void replace(std::size_t index, Object object);
 
     /// Element by element, without recursing on depth.
     bool operator==(const Array& other) const;
     /// Whether both are copies of one list that neither has changed.
-    bool sharesStorageWith(const Array& other) const { return items_.sharesBlockWith(other.items_); }
+    bool sharesStorageWith(const Array& other) const { return samePayloadAs(other); }
 
 private:
-    SharedStorage<std::vector<Object>> items_;
+    static constexpr std::uint8_t kTag = 3;
+    Array(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t count)
+        : PayloadRef(kTag, form, block, offset, count) {}
+    /// Writable elements in a block of this list's own.
+    std::vector<Object>& mutableItems();
 };
 
 /// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1):
 /// small maps by a scan of their few entries, larger ones through a hash index.
-class Dictionary {
+class Dictionary : public PayloadRef {
 public:
-    using Entry = std::pair<std::string, Object>;
+    struct Entry;
 
-    Dictionary() = default;
+    Dictionary() noexcept : PayloadRef(kTag) {}
     Dictionary(std::initializer_list<Entry> entries);
     /// Takes the entries over in their order; a repeated key keeps its first place and the last value.
     explicit Dictionary(std::vector<Entry> entries);
+
+    /// Bytes a map of `count` entries takes in an arena: the entries, then the index of a large map.
+    static std::size_t placedBytes(std::size_t count);
+    /// The `count` entries at `offset` of `arena` (placedBytes(count) of room), for a node inside that
+    /// arena: it holds no reference. Builds the index of a large map there; a repeated key keeps its first
+    /// place and the last value.
+    static Dictionary placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t count);
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
     /// The value under `key`, or nullptr.
     const Object* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
-    std::vector<Entry>::const_iterator begin() const;
-    std::vector<Entry>::const_iterator end() const;
+    const Entry* begin() const;
+    const Entry* end() const;
 
     /// Sets `key`; an existing key keeps its place and gets the new value.
-    void set(std::string key, Object value);
+    void set(Text key, Object value);
     void remove(std::string_view key);
     void reserve(std::size_t count);
 
     /// Equal when both hold the same keys with equal values, in any order; without recursing on depth.
     bool operator==(const Dictionary& other) const;
     /// Whether both are copies of one map that neither has changed.
-    bool sharesStorageWith(const Dictionary& other) const { return storage_.sharesBlockWith(other.storage_); }
+    bool sharesStorageWith(const Dictionary& other) const { return samePayloadAs(other); }
 
 private:
+    struct Storage;
     // Up to this many entries a scan beats hashing, and most maps (a record from JSON) stay below it.
     static constexpr std::size_t kScannedSize = 16;
-
-    struct Storage {
-        std::vector<Entry> entries;
-        // Open addressing over entry positions + 1 (0 = free slot); empty while the map is scanned. Built
-        // by the writer as the map grows, so concurrent readers of a shared map never build it.
-        std::vector<std::size_t> slots;
-    };
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-    std::size_t position(std::string_view key) const;
-    static bool hasRepeatedKey(const std::vector<Entry>& entries);
-    static bool rebuildIndex(Storage& storage);
-    static bool indexEntry(Storage& storage, std::size_t position);
-    Storage& mutableStorage();
+    static constexpr std::uint8_t kTag = 4;
 
-    SharedStorage<Storage> storage_;
+    Dictionary(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t count)
+        : PayloadRef(kTag, form, block, offset, count) {}
+
+    // Open addressing over entry positions + 1 (0 = free slot); none while the map is scanned.
+    struct Index {
+        const std::uint32_t* slots = nullptr;
+        std::size_t mask = 0;
+    };
+    static std::size_t slotCountFor(std::size_t count);
+    static bool hasRepeatedKey(const Entry* entries, std::size_t count);
+    static bool buildIndex(const Entry* entries, std::size_t count, std::uint32_t* slots,
+                           std::size_t slotCount);
+    static bool indexPlaced(Entry* entries, std::size_t count);
+    static std::size_t mergeRepeatedKeys(Entry* entries, std::size_t count);
+    Index index() const;
+    std::size_t position(std::string_view key) const;
+    Storage& mutableStorage();
 };
 
 /// Raw bytes.
@@ -110,69 +273,155 @@ public:
     virtual std::string className() const = 0;
 };
 
+namespace detail {
+
+/// A payload of a rarer kind in a block of its own.
+template <typename T, std::uint8_t Tag> class BoxedPayload : public PayloadRef {
+public:
+    explicit BoxedPayload(T value) : PayloadRef(Tag, kOwnBlock, new Block(std::move(value)), 0, 0) {}
+    const T& value() const { return static_cast<const Block*>(block())->value; }
+
+private:
+    struct Block final : SharedBlock {
+        explicit Block(T v) : value(std::move(v)) {}
+        T value;
+    };
+};
+
+} // namespace detail
+
 /// One node of the platform's object graph: null, number, text, list, map, data, date or another kind.
+/// Sixteen bytes: numbers and dates in place, the rest through a PayloadRef.
 class Object {
 public:
-    enum class Kind { Null, Number, String, Array, Dictionary, Data, Date, Other };
+    enum class Kind : std::uint8_t { Null, Number, String, Array, Dictionary, Data, Date, Other };
 
-    Object() = default;
-    Object(std::nullptr_t) {}
-    Object(Number number) : value_(number) {}
-    Object(std::string text) : value_(std::in_place_type<std::string>, std::move(text)) {}
-    Object(const char* text) : Object(std::string(text)) {}
-    Object(std::string_view text) : value_(std::in_place_type<std::string>, text) {}
-    Object(Array array) : value_(std::move(array)) {}
-    Object(Dictionary dictionary) : value_(std::move(dictionary)) {}
-    Object(Data data) : value_(std::make_shared<const Data>(std::move(data))) {}
-    Object(Date date) : value_(date) {}
-    Object(std::shared_ptr<const OtherObject> other) : value_(std::move(other)) {}
+    Object() noexcept : null_() {}
+    Object(std::nullptr_t) noexcept : null_() {}
+    Object(Number number) noexcept : number_(number) {}
+    Object(Text text) noexcept : text_(std::move(text)) {}
+    Object(const std::string& text) : text_(text) {}
+    Object(const char* text) : text_(text) {}
+    Object(std::string_view text) : text_(text) {}
+    Object(Array array) noexcept : array_(std::move(array)) {}
+    Object(Dictionary dictionary) noexcept : dictionary_(std::move(dictionary)) {}
+    Object(Data data) : data_(std::move(data)) {}
+    Object(Date date) noexcept : date_{static_cast<std::uint8_t>(Kind::Date), date} {}
+    Object(std::shared_ptr<const OtherObject> other) : other_(std::move(other)) {}
+
+    Object(const Object& other) noexcept { copyFrom(other); }
+    Object(Object&& other) noexcept { moveFrom(std::move(other)); }
+    Object& operator=(const Object& other) noexcept {
+        if (this != &other) {
+            Object copy(other);
+            destroy();
+            moveFrom(std::move(copy));
+        }
+        return *this;
+    }
+    Object& operator=(Object&& other) noexcept {
+        if (this != &other) {
+            Object moved(std::move(other));
+            destroy();
+            moveFrom(std::move(moved));
+        }
+        return *this;
+    }
+    ~Object() { destroy(); }
 
     static Object null() { return {}; }
-    /// The same object, with a text too long to be held in place moved to a block that copies share.
-    static Object shareText(Object object);
 
-    Kind kind() const {
-        return value_.index() == kSharedTextIndex ? Kind::String : static_cast<Kind>(value_.index());
-    }
+    Kind kind() const { return static_cast<Kind>(*reinterpret_cast<const std::uint8_t*>(this)); }
     bool isNull() const { return kind() == Kind::Null; }
 
     // Typed views: nullptr when the object is of another kind.
-    const Number* number() const { return std::get_if<Number>(&value_); }
-    const std::string* string() const {
-        if (const SharedText* shared = std::get_if<SharedText>(&value_))
-            return shared->get();
-        return std::get_if<std::string>(&value_);
-    }
-    const Array* array() const { return std::get_if<Array>(&value_); }
-    const Dictionary* dictionary() const { return std::get_if<Dictionary>(&value_); }
-    const Data* data() const;
-    const Date* date() const { return std::get_if<Date>(&value_); }
-    const OtherObject* other() const;
+    const Number* number() const { return kind() == Kind::Number ? &number_ : nullptr; }
+    const Text* string() const { return kind() == Kind::String ? &text_ : nullptr; }
+    const Array* array() const { return kind() == Kind::Array ? &array_ : nullptr; }
+    const Dictionary* dictionary() const { return kind() == Kind::Dictionary ? &dictionary_ : nullptr; }
+    const Data* data() const { return kind() == Kind::Data ? &data_.value() : nullptr; }
+    const Date* date() const { return kind() == Kind::Date ? &date_.date : nullptr; }
+    const OtherObject* other() const { return kind() == Kind::Other ? other_.value().get() : nullptr; }
 
     /// Deep equality, without recursing on depth; numbers compare as Number does.
     bool operator==(const Object& other) const;
 
 private:
-    // Texts are held in place: one allocation at most (none for short ones) instead of a shared block plus
-    // the text's buffer, which is what reading large JSON documents spends its time on. A value that is
-    // copied often (a JSON text) shares its long text instead, through shareText.
-    using SharedText = SharedStorage<std::string>;
-    static constexpr std::size_t kInPlaceTextLength = 15; // what std::string holds without allocating
-    static constexpr std::size_t kSharedTextIndex = 8;
+    struct NullSlot {
+        std::uint8_t tag = static_cast<std::uint8_t>(Kind::Null);
+    };
+    struct DateSlot {
+        std::uint8_t tag;
+        Date date;
+    };
 
-    std::variant<std::monostate, Number, std::string, Array, Dictionary, std::shared_ptr<const Data>, Date,
-                 std::shared_ptr<const OtherObject>, SharedText>
-        value_;
+    template <typename Source> void constructFrom(Source&& other) noexcept;
+    void copyFrom(const Object& other) noexcept;
+    void moveFrom(Object&& other) noexcept;
+    void destroy() noexcept;
+
+    union {
+        NullSlot null_;
+        Number number_;
+        Text text_;
+        Array array_;
+        Dictionary dictionary_;
+        detail::BoxedPayload<Data, static_cast<std::uint8_t>(Kind::Data)> data_;
+        DateSlot date_;
+        detail::BoxedPayload<std::shared_ptr<const OtherObject>, static_cast<std::uint8_t>(Kind::Other)>
+            other_;
+    };
 };
 
+static_assert(sizeof(Object) == 16);
+static_assert(Number::kObjectTag == static_cast<std::uint8_t>(Object::Kind::Number));
+
+struct Dictionary::Entry {
+    Entry(Text key, Object value) noexcept : first(std::move(key)), second(std::move(value)) {}
+    Text first;
+    Object second;
+};
+
+namespace detail {
+
+struct TextBlock final : SharedBlock {
+    explicit TextBlock(std::size_t textLength) : length(textLength) {}
+    // The characters follow the block in the same allocation.
+    static void operator delete(void* memory) { ::operator delete(memory); }
+    std::string_view view() const { return {reinterpret_cast<const char*>(this + 1), length}; }
+    std::size_t length;
+};
+
+struct ItemsBlock final : SharedBlock {
+    explicit ItemsBlock(std::vector<Object> objects) : items(std::move(objects)) {}
+    std::vector<Object> items;
+};
+
+} // namespace detail
+
+inline std::string_view Text::view() const {
+    if (form_ < kInArena)
+        return {reinterpret_cast<const char*>(rest_), form_};
+    if (form_ == kInArena)
+        return {arena()->at(offset()), count()};
+    return static_cast<const detail::TextBlock*>(block())->view();
+}
+
 inline std::size_t Array::size() const {
-    return items_ ? items_->size() : 0;
+    if (form_ == kInArena)
+        return count();
+    return form_ == kOwnBlock ? static_cast<const detail::ItemsBlock*>(block())->items.size() : 0;
+}
+inline const Object* Array::data() const {
+    if (form_ == kInArena)
+        return reinterpret_cast<const Object*>(arena()->at(offset()));
+    return form_ == kOwnBlock ? static_cast<const detail::ItemsBlock*>(block())->items.data() : nullptr;
 }
 inline const Object& Array::operator[](std::size_t index) const {
-    return (*items_)[index];
+    return data()[index];
 }
-inline std::size_t Dictionary::size() const {
-    return storage_ ? storage_->entries.size() : 0;
+inline const Object* Array::end() const {
+    return data() + size();
 }
 
 } // namespace foundation

@@ -54,7 +54,7 @@ template <> struct ValueConversion<std::string> {
     static std::optional<std::string> fromObject(const Object& object) {
         if (object.isNull())
             return std::string();
-        if (const std::string* text = object.string())
+        if (const auto* text = object.string())
             return *text;
         return std::nullopt;
     }

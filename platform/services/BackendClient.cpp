@@ -40,8 +40,8 @@ std::string jsonText(const foundation::Dictionary& map) {
 
 std::string storedText(const foundation::Dictionary& map, std::string_view key) {
     const foundation::Object* value = map.find(key);
-    const std::string* text = value ? value->string() : nullptr;
-    return text ? *text : std::string();
+    const auto* text = value ? value->string() : nullptr;
+    return text ? text->str() : std::string();
 }
 
 double secondsSince1970() {

@@ -11,7 +11,7 @@ namespace services {
 
 namespace {
 
-const std::string* textAt(const foundation::Dictionary& map, std::string_view key) {
+const foundation::Text* textAt(const foundation::Dictionary& map, std::string_view key) {
     const foundation::Object* value = map.find(key);
     return value ? value->string() : nullptr;
 }
@@ -44,11 +44,11 @@ std::optional<PushAlert> pushAlertFromPayload(const foundation::Dictionary& payl
     const foundation::Object* alert = apsMap ? apsMap->find("alert") : nullptr;
     if (!alert)
         return std::nullopt;
-    if (const std::string* text = alert->string(); text && !text->empty())
+    if (const auto* text = alert->string(); text && !text->empty())
         return PushAlert{"", *text};
     if (const foundation::Dictionary* parts = alert->dictionary()) {
-        const std::string* title = textAt(*parts, "title");
-        const std::string* body = textAt(*parts, "body");
+        const auto* title = textAt(*parts, "title");
+        const auto* body = textAt(*parts, "body");
         if ((title && !title->empty()) || (body && !body->empty()))
             return PushAlert{title ? *title : "", body ? *body : ""};
     }

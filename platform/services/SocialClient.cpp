@@ -6,8 +6,8 @@ namespace {
 
 std::string textAt(const foundation::Dictionary& map, std::string_view key) {
     const foundation::Object* value = map.find(key);
-    const std::string* text = value ? value->string() : nullptr;
-    return text ? *text : std::string();
+    const auto* text = value ? value->string() : nullptr;
+    return text ? text->str() : std::string();
 }
 
 } // namespace

@@ -260,7 +260,7 @@ void NowPlayingViewController::metadataUpdated() {
 }
 
 void NowPlayingViewController::takeStreamTitle(const foundation::Object& value) {
-    const std::string* text = value.string();
+    const auto* text = value.string();
     if (!text)
         return;
     Track& shown = shownTrack();

@@ -137,7 +137,7 @@ TEST(JSONTest, CopiesShareTheirTextUntilChanged) {
     const std::string longText(200, 'y');
     JSON original(longText);
     JSON copy = original;
-    EXPECT_EQ(&copy.rawString(), &original.rawString());
+    EXPECT_EQ(copy.rawString().data(), original.rawString().data());
     copy.setStringValue("changed");
     EXPECT_EQ(original.rawString(), longText);
     EXPECT_EQ(copy.rawString(), "changed");

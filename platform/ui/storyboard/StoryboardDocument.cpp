@@ -119,7 +119,7 @@ std::optional<unsigned> autoresizingMaskFrom(const Object& value) {
         return std::nullopt;
     unsigned mask = 0;
     for (const Object& name : *names) {
-        const std::string* text = name.string();
+        const auto* text = name.string();
         bool found = false;
         for (const MaskName& entry : kMaskNames) {
             if (text && *text == entry.name) {

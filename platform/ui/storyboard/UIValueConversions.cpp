@@ -99,7 +99,7 @@ Object map(std::initializer_list<std::pair<const char*, float>> entries) {
 } // namespace
 
 std::optional<graphics::Color> colorFromObject(const Object& object) {
-    if (const std::string* text = object.string()) {
+    if (const auto* text = object.string()) {
         return colorFromHex(*text);
     }
     const Dictionary* entries = object.dictionary();
@@ -196,7 +196,7 @@ std::optional<Font> fontFromObject(const Object& object) {
     if (!name || name->isNull()) {
         return Font::systemFontOfSize(*size);
     }
-    const std::string* text = name->string();
+    const auto* text = name->string();
     return text ? Font::fontWithName(*text, *size) : std::nullopt;
 }
 
@@ -211,7 +211,7 @@ std::optional<graphics::ImagePtr> imageFromObject(const Object& object) {
     if (object.isNull()) {
         return graphics::ImagePtr();
     }
-    if (const std::string* name = object.string()) {
+    if (const auto* name = object.string()) {
         return imageNamed(*name);
     }
     if (const auto* image = dynamic_cast<const ImageObject*>(object.other())) {

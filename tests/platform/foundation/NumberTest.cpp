@@ -184,11 +184,11 @@ TEST(ObjectTest, VeryDeepTreesAreComparedAndDestroyedWithoutRecursion) {
 }
 
 TEST(ObjectTest, SharedLongTextsAreTextsLikeAnyOther) {
-    Object text = Object::shareText(Object(std::string(100, 'x')));
+    Object text(std::string(100, 'x'));
     Object copy = text;
-    EXPECT_EQ(copy.string(), text.string());
+    EXPECT_EQ(copy.string()->data(), text.string()->data());
     EXPECT_EQ(copy.kind(), Object::Kind::String);
     EXPECT_EQ(copy, Object(std::string_view(std::string(100, 'x'))));
     EXPECT_FALSE(copy == Object(std::string(99, 'x')));
-    EXPECT_EQ(*Object::shareText(Object("short")).string(), "short");
+    EXPECT_EQ(*Object("short").string(), "short");
 }
