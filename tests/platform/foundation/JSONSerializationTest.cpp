@@ -137,6 +137,28 @@ TEST(JSONSerializationReading, DuplicateKeysKeepTheLastValueAtTheFirstPlace) {
     EXPECT_EQ(*indexed->dictionary()->find("k5")->string(), "last");
 }
 
+TEST(JSONSerializationReading, PartsOfADocumentOutliveItAndChangeApart) {
+    const std::string longText(40, 'z');
+    std::optional<Object> document = read(R"([{"a long key of the map":")" + longText +
+                                          R"(","n":[1.5,2],"a long key of the map":"last"}])");
+    ASSERT_TRUE(document);
+    Object map = (*document->array())[0];
+    Array numbers = *map.dictionary()->find("n")->array();
+    document.reset();
+
+    ASSERT_EQ(map.dictionary()->size(), 2u);
+    EXPECT_EQ(map.dictionary()->begin()->first, "a long key of the map");
+    EXPECT_EQ(*map.dictionary()->find("a long key of the map")->string(), "last");
+    Array changed = numbers;
+    changed.replace(0, Object(std::string(longText)));
+    changed.push_back(Object());
+    EXPECT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].number()->doubleValue(), 1.5);
+    EXPECT_EQ(*changed[0].string(), longText);
+    EXPECT_EQ(changed.size(), 3u);
+    EXPECT_EQ(*map.dictionary()->find("n")->array(), numbers);
+}
+
 TEST(JSONSerializationReading, AnEmptySpanWithoutStorageIsAnErrorNotACrash) {
     ErrorPtr error;
     EXPECT_FALSE(JSONSerialization::JSONObjectWithData(std::span<const std::uint8_t>{}, 0, &error));
