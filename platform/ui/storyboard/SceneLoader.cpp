@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/ViewControllerScene.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Control.h"
+#include "platform/ui/storyboard/DocumentFields.h"
 #include "platform/ui/storyboard/Nib.h"
 #include "platform/ui/storyboard/Storyboard.h"
 #include "platform/ui/views/PrototypeCellRegistry.h"
@@ -18,10 +19,6 @@ namespace {
 using foundation::ClassRegistry;
 using foundation::ErrorPtr;
 using foundation::RuntimeObjectPtr;
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 std::string describe(const RuntimeObjectPtr& object, const std::string& id) {
     return object->className() + " " + quoted(id);

@@ -124,7 +124,4 @@ std::shared_ptr<const Document> readStoryboard(std::span<const std::uint8_t> dat
 std::shared_ptr<const Graph> readNib(std::span<const std::uint8_t> data, const std::string& name,
                                      foundation::ErrorPtr* error);
 
-/// The bits of a control event name ("touchUpInside", "valueChanged"...); none for an unknown name.
-std::optional<unsigned> controlEventsNamed(const std::string& name);
-
 } // namespace ui::storyboard
