@@ -8,8 +8,9 @@ namespace {
 
 // Kept pictures larger than this per side are not worth their memory.
 constexpr int kMaxPixels = 4096;
-// Device pixels per point from which a pixel's step is too small to see on a moving picture.
-constexpr double kDenseScale = 2;
+// Device pixels per point from which a pixel's step is too small to see on a moving picture; turned, a 2×
+// matrix's scale comes out a hair either side of 2.
+constexpr double kDenseScale = 2 - 1e-3;
 
 long hundredths(float points) {
     return std::lround(static_cast<double>(points) * 100);
