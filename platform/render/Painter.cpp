@@ -130,6 +130,39 @@ Rect contentsRect(const Rect& bounds, graphics::Size image, graphics::ContentsGr
     return {x, y, image.width, image.height};
 }
 
+/// Keeps what is painted next off the part of `bounds` that an opaque body with corners of `radius` covers
+/// (whole device pixels only): a large panel's shadow is not blended under all of it. Nothing where the
+/// user space is turned.
+void clipOutCoveredBody(cairo_t* cr, const Rect& bounds, float radius) {
+    if (isTurned(cr)) {
+        return;
+    }
+    // Past the rounded corners, and a pixel more for their antialiased edge.
+    const Rect inner = bounds.insetBy(std::max(0.0f, radius), std::max(0.0f, radius));
+    double x0 = inner.minX(), y0 = inner.minY(), x1 = inner.maxX(), y1 = inner.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const double left = std::ceil(std::min(x0, x1)) + 1;
+    const double top = std::ceil(std::min(y0, y1)) + 1;
+    const double right = std::floor(std::max(x0, x1)) - 1;
+    const double bottom = std::floor(std::max(y0, y1)) - 1;
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_rectangle(cr, std::floor(clipLeft), std::floor(clipTop),
+                    std::ceil(clipRight) - std::floor(clipLeft), std::ceil(clipBottom) - std::floor(clipTop));
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(cr, &user);
+}
+
 /// How far a shadow's blur reaches beyond the layer's bounds.
 float shadowMargin(const LayerProperties& properties) {
     return std::ceil(std::max(0.0f, properties.shadowRadius) * 2 + 1);
@@ -441,6 +474,9 @@ void Painter::paintShadow(cairo_t* cr, const graphics::Layer& layer, const Layer
             blurAlpha(surface, std::max(0.0f, properties.shadowRadius) * scale_);
         });
     cairo_save(cr);
+    if (properties.backgroundColor.alpha >= 1 && !drawsBackdropBlur(layer)) {
+        clipOutCoveredBody(cr, bounds, properties.cornerRadius);
+    }
     cairo_translate(cr, bounds.minX() - margin + properties.shadowOffset.width,
                     bounds.minY() - margin + properties.shadowOffset.height);
     cairo_scale(cr, 1.0 / scale_, 1.0 / scale_);

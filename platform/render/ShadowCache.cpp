@@ -1,8 +1,32 @@
 #include "platform/render/ShadowCache.h"
 
+#include <cstdint>
+
 namespace render {
 
 namespace {
+
+/// The alpha channel of an ARGB32 surface as an A8 surface: a colour masked through A8 pixels takes
+/// Cairo's quick road, through ARGB32 ones its general one, several times slower.
+SurfacePtr alphaOf(cairo_surface_t* argb) {
+    cairo_surface_flush(argb);
+    const int width = cairo_image_surface_get_width(argb);
+    const int height = cairo_image_surface_get_height(argb);
+    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    const unsigned char* from = cairo_image_surface_get_data(argb);
+    unsigned char* to = cairo_image_surface_get_data(alpha.get());
+    const int fromStride = cairo_image_surface_get_stride(argb);
+    const int toStride = cairo_image_surface_get_stride(alpha.get());
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) * fromStride);
+        unsigned char* out = to + static_cast<std::ptrdiff_t>(y) * toStride;
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    cairo_surface_mark_dirty(alpha.get());
+    return alpha;
+}
 
 /// Adds up the change counts of the sublayers below `layer`; false when one of them animates.
 bool addSublayerChanges(const graphics::Layer& layer, std::uint64_t& changes, std::size_t& layers) {
@@ -63,8 +87,9 @@ cairo_surface_t* ShadowCache::mask(const graphics::Layer& layer, const graphics:
         found = entries_.emplace(&layer, Entry{layer.weak_from_this(), std::nullopt, nullptr}).first;
     }
     Entry& entry = found->second;
-    entry.mask = makeImageSurface(width, height);
-    make(entry.mask.get());
+    const SurfacePtr drawn = makeImageSurface(width, height);
+    make(drawn.get());
+    entry.mask = alphaOf(drawn.get());
     entry.signature = signature;
     return entry.mask.get();
 }

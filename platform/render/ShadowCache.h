@@ -16,12 +16,12 @@ namespace render {
 class ShadowCache {
 public:
     static constexpr std::size_t kCapacity = 64;
-    /// Draws the body's alpha into the cleared surface and blurs it.
+    /// Draws the body's alpha into the cleared ARGB32 surface and blurs it.
     using MaskMaker = std::function<void(cairo_surface_t* mask)>;
 
     static ShadowCache& shared();
 
-    /// The mask of `layer` (shown as `properties`) at `scale`, `width` × `height` pixels: the one kept
+    /// The mask (A8) of `layer` (shown as `properties`) at `scale`, `width` × `height` pixels: the one kept
     /// from an earlier frame while nothing it depends on changed, else a new one from `make`. Valid
     /// until the next call.
     cairo_surface_t* mask(const graphics::Layer& layer, const graphics::LayerProperties& properties,

@@ -204,6 +204,26 @@ TEST_F(PainterTest, ShadowsHaveSoftEdges) {
     EXPECT_EQ(image->colorAt(50, 95).alpha, 0);
 }
 
+TEST_F(PainterTest, AShadowIsTheSameUnderAnOpaqueBodyAsUnderANearlyOpaqueOne) {
+    // The opaque body hides most of its shadow, which is then left unpainted beneath it.
+    for (const float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        const auto card = [&](float alpha) {
+            root = ui::View::create({0, 0, 100, 100});
+            root->setBackgroundColor(kWhite);
+            const auto body = addChild({20.5f, 20, 50, 60}, Color::withRGBA(0.2f, 0.4f, 0.8f, alpha));
+            body->layer()->setCornerRadius(12);
+            body->layer()->setShadowOpacity(0.8f);
+            body->layer()->setShadowRadius(5);
+            body->layer()->setShadowOffset({4, 6});
+            return snapshot(scale);
+        };
+        const render_test::ImageDifference difference =
+            render_test::compareImages(*card(1), *card(0.999f), 2);
+        EXPECT_EQ(difference.differingPixels, 0) << render_test::describe(difference);
+    }
+}
+
 TEST_F(PainterTest, ATurningClippedShadowedPictureLooksLikeTheStillOne) {
     // Four coloured quarters, clipped to rounded corners and shadowed, as the album art is when it wobbles.
     const std::uint32_t r = kRed.premultipliedARGB(), g = kGreen.premultipliedARGB(),
