@@ -1,6 +1,7 @@
 #include "platform/render/TextPainter.h"
 
 #include "platform/render/FontMap.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TextMeasurement.h"
@@ -246,11 +247,17 @@ struct PlacedText {
     float top = 0;
 };
 
+/// Sets `layout` up for `text` in `rect`; the box of the lines it keeps.
+graphics::Rect layOut(PangoLayout* layout, const std::string& text, const ui::AttributedString* attributed,
+                      const TextStyle& style, const graphics::Rect& rect) {
+    configure(layout, text, attributed, style, rect.width(), rect.height());
+    return keptLinesExtent(layout, style.numberOfLines);
+}
+
 PlacedText placeText(cairo_t* cr, const std::string& text, const ui::AttributedString* attributed,
                      const TextStyle& style, const graphics::Rect& rect, VerticalPlacement placement) {
     PlacedText placed{makeLayout(cr), {}, 0};
-    configure(placed.layout.get(), text, attributed, style, rect.width(), rect.height());
-    placed.kept = keptLinesExtent(placed.layout.get(), style.numberOfLines);
+    placed.kept = layOut(placed.layout.get(), text, attributed, style, rect);
     placed.top = rect.minY() + verticalOffset(placement, rect.height(), placed.kept.height());
     return placed;
 }
@@ -360,15 +367,21 @@ void TextPainter::paintText(cairo_t* cr, const std::string& text, const ui::Attr
         return;
     }
     const TextStyle style = effectiveStyle(baseStyle, attributed);
-    const PlacedText placed = placeText(cr, text, attributed, style, rect, placement);
+    const TextLayoutCache::Laid laid = TextLayoutCache::shared().layout(
+        cr, text, attributed, style, rect.width(), rect.height(), [&](PangoLayout* layout) {
+            applyFontOptions(pango_layout_get_context(layout));
+            pango_layout_context_changed(layout);
+            return layOut(layout, text, attributed, style, rect);
+        });
+    const float top = rect.minY() + verticalOffset(placement, rect.height(), laid.kept.height());
     cairo_save(cr);
     // Without ellipsis the lines beyond the limit are laid out but cut away.
     if (style.numberOfLines > 0 && ellipsizeMode(style.lineBreakMode) == PANGO_ELLIPSIZE_NONE) {
-        cairo_rectangle(cr, rect.minX(), placed.top, rect.width(), placed.kept.height());
+        cairo_rectangle(cr, rect.minX(), top, rect.width(), laid.kept.height());
         cairo_clip(cr);
     }
-    cairo_move_to(cr, rect.minX(), placed.top);
-    pango_cairo_show_layout(cr, placed.layout.get());
+    cairo_move_to(cr, rect.minX(), top);
+    pango_cairo_show_layout(cr, laid.layout);
     cairo_restore(cr);
 }
 

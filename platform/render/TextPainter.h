@@ -22,6 +22,7 @@ struct TextStyle {
     /// 0: as many lines as the text needs (and the height allows).
     std::int64_t numberOfLines = 0;
     float lineSpacing = 0;
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 /// Where a text block sits vertically in its rectangle.

@@ -162,6 +162,19 @@ TEST_F(TextPainterTest, ALabelSizedToFitShowsItsWholeText) {
     }
 }
 
+TEST_F(TextPainterTest, TextKeptFromEarlierFramesPaintsAsItDidWhateverTheScaleOrTheText) {
+    auto label = addLabel({10, 10, 180, 40}, "Groove Salad");
+    const auto at = [&](float scale) { return render::Snapshot::ofView(*root, scale)->pixels(); };
+    const auto once = at(1);
+    const auto twice = at(2);
+    EXPECT_EQ(at(1), once);
+    EXPECT_EQ(at(2), twice);
+    label->setText("Drone Zone");
+    EXPECT_NE(at(1), once);
+    label->setText("Groove Salad");
+    EXPECT_EQ(at(1), once);
+}
+
 TEST_F(TextPainterTest, AttributedColourOverridesTheLabelColour) {
     const Rect frame{10, 10, 150, 40};
     auto label = addLabel(frame, "");
