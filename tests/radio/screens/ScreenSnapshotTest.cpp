@@ -3,6 +3,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/MediaClock.h"
+#include "platform/render/Window.h"
 #include "platform/render/WindowCanvas.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/Window.h"
@@ -115,6 +116,37 @@ TEST_F(ScreenSnapshot, NowPlaying) {
     ASSERT_TRUE(screen_tour::openNowPlaying(app));
     expectMatchesReference("now-playing", window());
     expectMatchesReference("now-playing@2x", window(), 2);
+}
+
+TEST_F(ScreenSnapshot, NowPlayingKeepsEveryControlInsideAndApartAtEveryWindowSize) {
+    auto app = launch();
+    ASSERT_TRUE(app.stations);
+    auto nowPlaying = screen_tour::openNowPlaying(app);
+    ASSERT_TRUE(nowPlaying);
+    const ui::ViewPtr screen = nowPlaying->view();
+    const graphics::Size sizes[] = {
+        {render::Window::kMinimumWidthPoints, render::Window::kMinimumHeightPoints},
+        {render::Window::kMinimumWidthPoints, 568},
+        {1024, 1400},
+        {render::Window::kWidthPoints, render::Window::kHeightPoints},
+    };
+    for (const graphics::Size size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        window().setFrame({{0, 0}, size});
+        window().layoutIfNeeded();
+        ASSERT_EQ(window().bounds().size, size);
+        const std::vector<ui::ViewPtr>& parts = screen->subviews();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(screen->bounds().contains(parts[i]->frame())) << "part " << i << " leaves the screen";
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->frame().intersects(parts[j]->frame()))
+                    << "parts " << i << " and " << j;
+        }
+    }
+    window().setFrame({{0, 0}, sizes[0]});
+    window().layoutIfNeeded();
+    expectMatchesReference("now-playing-smallest", window());
+    expectMatchesReference("now-playing-smallest@2x", window(), 2);
 }
 
 TEST_F(ScreenSnapshot, InfoDetail) {
