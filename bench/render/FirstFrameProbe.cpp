@@ -26,6 +26,13 @@ namespace {
 
 } // namespace
 
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    using Present = void (*)(SDL_Renderer*);
+    static const auto present = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
+    present(renderer);
+    reportAndEnd();
+}
+
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
     using Update = int (*)(SDL_Window*);
     static const auto update = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));

@@ -239,13 +239,23 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, units(kMinimumWidthPoints), units(kMinimumHeightPoints));
-    // Frames reach the desktop through the window's own pixels, only the parts that changed (shared
-    // memory on X11); SDL's texture stand-in would re-upload the whole window every frame. Wayland has no
-    // such pixels in SDL and keeps the stand-in.
-    if (driver != "wayland") {
+    // Elsewhere frames reach the desktop through the window's own pixels, only the parts that changed
+    // (shared memory on X11); SDL's texture stand-in would re-upload the whole window every frame. On
+    // Wayland SDL's window pixels are points, not device pixels: there a renderer presents a texture at
+    // the compositor's scale.
+    SDL_Renderer* renderer = nullptr;
+    if (driver == "wayland") {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) {
+            setError(error, std::string("cannot draw into the window: ") + SDL_GetError());
+            SDL_DestroyWindow(window);
+            disconnect();
+            return nullptr;
+        }
+    } else {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    std::unique_ptr<Window> result(new Window(window, std::move(root), unitsPerPoint));
+    std::unique_ptr<Window> result(new Window(window, renderer, std::move(root), unitsPerPoint));
     if (!result->updatePixelSize()) {
         setError(error, std::string("cannot draw into the window: ") + SDL_GetError());
         return nullptr;
@@ -253,8 +263,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, ui::ViewPtr root,
     return result;
 }
 
-Window::Window(SDL_Window* window, ui::ViewPtr root, float unitsPerPoint)
-    : window_(window), root_(std::move(root)), waiter_(std::make_shared<EventWaiter>()),
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root, float unitsPerPoint)
+    : window_(window), renderer_(renderer), root_(std::move(root)), waiter_(std::make_shared<EventWaiter>()),
       unitsPerPoint_(unitsPerPoint) {
     wakeEventType();
     // SDL starts with text input on; typing reaches a text field only while one has the focus.
@@ -268,21 +278,40 @@ void Window::SurfaceFree::operator()(SDL_Surface* surface) const {
 Window::~Window() {
     waiter_->close();
     canvasPixels_.reset();
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
     SDL_DestroyWindow(window_);
     disconnect();
+}
+
+bool Window::devicePixelSize(int& width, int& height) {
+    if (renderer_) {
+        return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+    }
+    // SDL makes the window's pixels again after a resize; the size-changed event repaints all of them.
+    const SDL_Surface* frame = SDL_GetWindowSurface(window_);
+    if (!frame) {
+        return false;
+    }
+    width = frame->w;
+    height = frame->h;
+    return true;
 }
 
 bool Window::updatePixelSize() {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    // SDL makes the window's pixels again after a resize; the size-changed event repaints all of them.
-    SDL_Surface* frame = SDL_GetWindowSurface(window_);
-    if (!frame || frame->w <= 0 || frame->h <= 0 || windowWidth <= 0 || windowHeight <= 0) {
+    int width = 0;
+    int height = 0;
+    if (!devicePixelSize(width, height) || width <= 0 || height <= 0 || windowWidth <= 0 ||
+        windowHeight <= 0) {
         return false;
     }
-    const int width = frame->w;
-    const int height = frame->h;
     const graphics::Size points{windowWidth / unitsPerPoint_, windowHeight / unitsPerPoint_};
     if (canvas_ && width == pixelWidth_ && height == pixelHeight_ && points == pointSize_) {
         return true;
@@ -297,6 +326,14 @@ bool Window::updatePixelSize() {
     // A new size starts from nothing: the first paint at it covers the whole window.
     canvas_ = std::make_unique<WindowCanvas>(width, height, scale_);
     cairo_surface_t* surface = canvas_->surface();
+    if (renderer_) {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                                     height);
+        return texture_ != nullptr;
+    }
     canvasPixels_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(surface), width, height, 32, cairo_image_surface_get_stride(surface),
         SDL_PIXELFORMAT_ARGB8888));
@@ -319,16 +356,33 @@ void Window::paint() {
     if (damage.isEmpty()) {
         return;
     }
-    SDL_Surface* frame = SDL_GetWindowSurface(window_);
+    present(damage);
+    ++paintCount_;
+}
+
+void Window::present(const DamageRegion& damage) {
     presented_.clear();
     for (const PixelRect& rect : damage.rects()) {
-        const SDL_Rect area{rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0};
+        presented_.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+    }
+    if (renderer_) {
+        cairo_surface_t* surface = canvas_->surface();
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (const SDL_Rect& area : presented_) {
+            SDL_UpdateTexture(texture_, &area,
+                              pixels + static_cast<std::ptrdiff_t>(area.y) * stride + area.x * 4, stride);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_Surface* frame = SDL_GetWindowSurface(window_);
+    for (const SDL_Rect& area : presented_) {
         SDL_Rect target = area;
         SDL_BlitSurface(canvasPixels_.get(), &area, frame, &target);
-        presented_.push_back(area);
     }
     SDL_UpdateWindowSurfaceRects(window_, presented_.data(), static_cast<int>(presented_.size()));
-    ++paintCount_;
 }
 
 std::shared_ptr<dispatch::RunLoop::Waiter> Window::runLoopWaiter() const {

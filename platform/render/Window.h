@@ -11,6 +11,8 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
 union SDL_Event;
@@ -90,16 +92,22 @@ private:
         void operator()(SDL_Surface* surface) const;
     };
 
-    Window(SDL_Window* window, ui::ViewPtr root, float unitsPerPoint);
+    Window(SDL_Window* window, SDL_Renderer* renderer, ui::ViewPtr root, float unitsPerPoint);
+    bool devicePixelSize(int& width, int& height);
     bool updatePixelSize();
+    /// Shows the canvas's `damage` in the window.
+    void present(const DamageRegion& damage);
     graphics::Point pointAt(int x, int y) const;
     /// False for events that are not the router's business.
     bool dispatch(const SDL_Event& event, ui::InputRouter& router);
     bool dispatchWindowEvent(const SDL_Event& event, ui::InputRouter& router);
 
     SDL_Window* window_;
+    /// On Wayland only, with the texture it presents.
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
     std::unique_ptr<WindowCanvas> canvas_;
-    /// The canvas's pixels as SDL sees them, copied into the window's where they changed.
+    /// Elsewhere: the canvas's pixels as SDL sees them, copied into the window's where they changed.
     std::unique_ptr<SDL_Surface, SurfaceFree> canvasPixels_;
     std::vector<SDL_Rect> presented_;
     ui::ViewPtr root_;
