@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev
   libmpv-dev libasound2-dev libsdbus-c++-dev icecast2 ffmpeg playerctl dbus
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev xvfb xauth
-  libdecor-0-0 libdecor-0-plugin-1-cairo openbox xdotool x11-utils
+  libdecor-0-0 libdecor-0-plugin-1-cairo openbox xdotool x11-utils sway wtype
 )
 
 missing=()

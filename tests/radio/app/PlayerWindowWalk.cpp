@@ -7,7 +7,9 @@
 // player the focus must open the station too.
 //
 // With --keys it goes by keyboard instead: Down and Return open the first station, Escape goes back to the
-// list, Ctrl+Q closes the window.
+// list, Ctrl+Q closes the window. With --wayland it walks the same keys on the Wayland compositor that
+// WAYLAND_DISPLAY names, typed through the compositor (wtype) once it gave the window the keyboard, and
+// first says the video driver, scale and pixel size of the window.
 
 #include "platform/dispatch/Queue.h"
 #include "platform/render/WindowHost.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr double kPollSeconds = 0.05;
 constexpr double kStepTimeoutSeconds = 20;
+constexpr int kKeyboardArrivalMilliseconds = 500;
 
 /// The helper programs of the unfocused walk, running until the walk ends.
 std::vector<media_test::SpawnedProcess>& helpers() {
@@ -129,6 +132,7 @@ struct Walk {
     std::shared_ptr<render::WindowHost> host;
     bool unfocused = false;
     bool byKeys = false;
+    bool throughCompositor = false;
     int exitCode = 1;
 
     /// Waits for `done`, then runs `next`; on time-out says so and closes the window.
@@ -163,7 +167,9 @@ struct Walk {
                        host->window()->paintCount() > 0;
             },
             [this] {
-                if (byKeys)
+                if (throughCompositor)
+                    typeOnceFocused();
+                else if (byKeys)
                     openFirstStationByKeys();
                 else if (unfocused)
                     giveTheFocusAway();
@@ -233,23 +239,59 @@ struct Walk {
                stack->viewControllers().size() == 2;
     }
 
+    void sayHowTheWindowShows() {
+        const render::Window& shown = *host->window();
+        say(std::string("window on ") + SDL_GetCurrentVideoDriver() + " at scale " +
+            std::to_string(static_cast<int>(shown.scale())) + ", " +
+            std::to_string(static_cast<int>(shown.pointSize().width)) + "x" +
+            std::to_string(static_cast<int>(shown.pointSize().height)) + " points in " +
+            std::to_string(shown.pixelWidth()) + "x" + std::to_string(shown.pixelHeight()) + " pixels");
+    }
+
+    void typeOnceFocused() {
+        await(
+            "the compositor to give the window the keyboard", [this] { return hasFocus(); },
+            [this] { openFirstStationByKeys(); });
+    }
+
+    /// Types the keys named as the compositor's tool names them: pushed as SDL events, or through the
+    /// compositor.
+    void type(const std::vector<std::pair<SDL_Keycode, const char*>>& keys, bool control = false) {
+        if (!throughCompositor) {
+            for (const auto& [key, name] : keys)
+                pressKey(host->window()->windowID(), key, control ? KMOD_LCTRL : KMOD_NONE);
+            return;
+        }
+        // A seat without a keyboard gains one with the tool's: the pause lets the window take it up before
+        // the keys come.
+        std::vector<std::string> command = {"wtype", "-s", std::to_string(kKeyboardArrivalMilliseconds)};
+        if (control)
+            command.insert(command.end(), {"-M", "ctrl"});
+        for (const auto& [key, name] : keys)
+            command.insert(command.end(), {"-k", name});
+        if (control)
+            command.insert(command.end(), {"-m", "ctrl"});
+        // Not waited for: the window takes the keyboard up on this thread meanwhile.
+        startHelper(command);
+    }
+
     void openFirstStationByKeys() {
         say("pressing Down and Return on \"" + stationList()->stations.front()->stationName() + "\"");
-        const std::uint32_t id = host->window()->windowID();
-        pressKey(id, SDLK_DOWN);
-        pressKey(id, SDLK_RETURN);
-        await("the now-playing screen", nowPlayingShows, [this, id] {
+        type({{SDLK_DOWN, "Down"}, {SDLK_RETURN, "Return"}});
+        await("the now-playing screen", nowPlayingShows, [this] {
             auto screen =
                 std::dynamic_pointer_cast<NowPlayingViewController>(navigation()->topViewController());
             say("now playing screen \"" + screen->title().value_or("") + "\"");
-            pressKey(id, SDLK_ESCAPE);
+            type({{SDLK_ESCAPE, "Escape"}});
             await(
                 "the list after Escape",
                 [] { return navigation() && navigation()->viewControllers().size() == 1; },
-                [this, id] {
+                [this] {
                     say("back on the list");
+                    if (throughCompositor)
+                        sayHowTheWindowShows();
                     exitCode = 0;
-                    pressKey(id, SDLK_q, KMOD_LCTRL);
+                    type({{SDLK_q, "q"}}, true);
                 });
         });
     }
@@ -275,7 +317,8 @@ int main(int argc, char** argv) {
     ui::installStoryboardLaunchHook();
     auto walk = std::make_shared<Walk>();
     walk->unfocused = argc > 1 && std::string(argv[1]) == "--unfocused";
-    walk->byKeys = argc > 1 && std::string(argv[1]) == "--keys";
+    walk->throughCompositor = argc > 1 && std::string(argv[1]) == "--wayland";
+    walk->byKeys = walk->throughCompositor || (argc > 1 && std::string(argv[1]) == "--keys");
     if (walk->unfocused && !startWindowManager())
         return 1;
     walk->host = render::WindowHost::install();
