@@ -85,13 +85,12 @@ bool ClippedContentsCache::paint(cairo_t* cr, const graphics::LayerProperties& p
     cairo_translate(cr, bounds.minX(), bounds.minY());
     cairo_scale(cr, bounds.width() / width, bounds.height() / height);
     cairo_set_source_surface(cr, surface, 0, 0);
-    // The nearest pixel and the quick antialiasing of the turned outline: a fraction of the cost of
-    // filtering, and their small steps do not show on a moving picture.
+    // The nearest pixel, and the kept picture's own transparent outside for the outline: one composite
+    // of a fraction of the cost of filtering, or of filling the turned outline row by row, and their small
+    // steps do not show on a moving picture.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_fill(cr);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+    cairo_paint(cr);
     cairo_restore(cr);
     return true;
 }
