@@ -239,7 +239,8 @@ void nowPlayingSongChanges(benchmark::State& state) {
 }
 
 // One second of a live stream per iteration, played by the stream player from a loopback server (no
-// sound). Goal: no growth per second once playback has settled, however long the session.
+// sound). Goal: no growth per second once playback has settled, however long the session. What the
+// player keeps of the last seconds played (about 15 s of this stream) is filled before measuring.
 void streamPlayerLiveStream(benchmark::State& state) {
     media_test::LoopbackStreamServer server;
     std::string error;
@@ -257,7 +258,7 @@ void streamPlayerLiveStream(benchmark::State& state) {
         player->stop();
         return;
     }
-    dispatch::RunLoop::main().runFor(3);
+    dispatch::RunLoop::main().runFor(20);
     const MemoryUse before = MemoryUse::now();
     for (auto _ : state)
         dispatch::RunLoop::main().runFor(1);

@@ -109,6 +109,13 @@ mpv_handle* createHandle() {
     setOption(handle, "audio-display", "no");
     setOption(handle, "idle", "yes");
     setOption(handle, "cache", "yes");
+    // Radio never seeks, yet what was played stays cached for seeking back, up to 200 MB (the forward
+    // cache's free space is lent to it), and the demuxer indexes every packet, up to 1 MB: a long
+    // session would grow by 37 KB a second. A few seconds are kept back, no more: a new title takes
+    // effect when playback reaches the packet it came with, and the decoder reads ahead of playback.
+    setOption(handle, "demuxer-max-back-bytes", "512KiB");
+    setOption(handle, "demuxer-donate-buffer", "no");
+    setOption(handle, "demuxer-lavf-o", "indexmem=16384");
     setOption(handle, "network-timeout", "30");
     // Certificates are checked like the URL sessions do: the system's CA store or SSL_CERT_FILE.
     setOption(handle, "tls-verify", "yes");
