@@ -9,6 +9,7 @@
 #include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/services/InstanceLock.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -721,6 +722,29 @@ TEST_F(PlaybackEndToEnd, ASecondLaunchRaisesTheFirstPlayerAndQuitEndsIt) {
     });
     dispatch::RunLoop::main().run();
     EXPECT_FALSE(watchdogFired) << "Quit did not end the run loop";
+}
+
+TEST_F(PlaybackEndToEnd, ASecondLaunchWithoutASessionBusRaisesTheFirstPlayerThroughItsLock) {
+    std::string runtime = (std::filesystem::temp_directory_path() / "zemo-runtime-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(runtime.data()), nullptr);
+    // This process is the first player: it holds the lock in the runtime folder, as the program does.
+    bool raised = false;
+    services::InstanceLock first(runtime);
+    ASSERT_EQ(first.claim([&] { raised = true; }), services::InstanceLock::Claim::Taken);
+
+    std::optional<media_test::CommandResult> second;
+    std::thread launch([&] {
+        second = media_test::runCommand({"env", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zemo-no-bus",
+                                         "XDG_RUNTIME_DIR=" + runtime, ZEMO_PLAYER_PROGRAM},
+                                        20);
+    });
+    const bool raisedInTime = runUntil([&] { return raised; }, 20);
+    launch.join();
+    std::filesystem::remove_all(runtime);
+    EXPECT_TRUE(raisedInTime) << "the first player's window was not asked to come forward";
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->exitCode, 0);
+    EXPECT_EQ(second->output, "ZEMO Wave is already running: its window has been brought to the front.\n");
 }
 
 TEST_F(PlaybackEndToEnd, AHugeAlbumImageNeverFreezesTheWindowAndReachesTheMediaControlsSmall) {
