@@ -8,6 +8,7 @@
 #include "platform/media/StreamTitle.h"
 
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 namespace media {
@@ -29,18 +30,28 @@ graphics::ImagePtr artworkImage(const foundation::Object* artwork) {
 
 } // namespace
 
+/// The artwork folder is written on the artwork queue and emptied at exit, one at a time: once closed,
+/// nothing more is written.
+struct NowPlayingInfoCenter::ArtworkFolder {
+    std::mutex mutex;
+    bool closed = false;
+};
+
 NowPlayingInfoCenter& NowPlayingInfoCenter::defaultCenter() {
     static NowPlayingInfoCenter center;
     return center;
 }
 
-NowPlayingInfoCenter::NowPlayingInfoCenter() : artworkQueue_(dispatch::makeSerialQueue("artwork")) {}
+NowPlayingInfoCenter::NowPlayingInfoCenter()
+    : artworkQueue_(dispatch::makeSerialQueue("artwork")), artworkFolder_(std::make_shared<ArtworkFolder>()) {
+}
 
 NowPlayingInfoCenter::~NowPlayingInfoCenter() {
-    std::error_code error;
-    for (const auto& file : writtenFiles_) {
-        std::filesystem::remove(file, error);
-    }
+    // The folder is this player's alone (its first artwork empties it): what a job wrote whose answer
+    // never reached the main queue goes with the rest.
+    std::lock_guard lock(artworkFolder_->mutex);
+    artworkFolder_->closed = true;
+    ArtworkCache(ArtworkCache::defaultDirectory()).removeAll();
 }
 
 void NowPlayingInfoCenter::setNowPlayingInfo(std::optional<foundation::Dictionary> info) {
@@ -83,14 +94,21 @@ void NowPlayingInfoCenter::prepareArtwork(graphics::ImagePtr image) {
     const std::uint64_t job = artworkJob_;
     const bool removeEarlierFiles = !std::exchange(removedEarlierFiles_, true);
     // Decoding is done; scaling and encoding a large picture take long: never on the main thread.
-    artworkQueue_->async([image = std::move(image), job, removeEarlierFiles] {
+    artworkQueue_->async([image = std::move(image), job, removeEarlierFiles, folder = artworkFolder_] {
+        const graphics::ImagePtr scaled = graphics::Image::scaledToFit(image, kArtworkMaxSide);
         const ArtworkCache cache(ArtworkCache::defaultDirectory());
-        if (removeEarlierFiles) {
-            cache.removeAll();
-        }
         std::optional<std::string> path;
-        if (const graphics::ImagePtr scaled = graphics::Image::scaledToFit(image, kArtworkMaxSide)) {
-            path = cache.fileForImage(*scaled);
+        {
+            std::lock_guard lock(folder->mutex);
+            if (folder->closed) {
+                return;
+            }
+            if (removeEarlierFiles) {
+                cache.removeAll();
+            }
+            if (scaled) {
+                path = cache.fileForImage(*scaled);
+            }
         }
         dispatch::mainQueue()->async(
             [job, path = std::move(path)] { defaultCenter().artworkWritten(job, path); });

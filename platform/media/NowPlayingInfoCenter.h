@@ -37,7 +37,7 @@ public:
 
 private:
     NowPlayingInfoCenter();
-    /// Removes the artwork files it wrote: none is left behind at exit.
+    /// Removes the artwork files, also one written but not yet handed over: none is left behind at exit.
     ~NowPlayingInfoCenter();
     void prepareArtwork(graphics::ImagePtr image);
     void artworkWritten(std::uint64_t job, std::optional<std::string> path);
@@ -50,6 +50,9 @@ private:
     std::optional<std::string> lastTitle_;
     MprisTrack track_;
     dispatch::QueuePtr artworkQueue_;
+    struct ArtworkFolder;
+    /// Shared with the artwork queue's jobs, which may still run while the process exits.
+    std::shared_ptr<ArtworkFolder> artworkFolder_;
     std::uint64_t artworkJob_ = 0;
     bool removedEarlierFiles_ = false;
     graphics::ImagePtr lastArtwork_;
