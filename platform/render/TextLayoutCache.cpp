@@ -12,12 +12,6 @@ void combine(std::size_t& hash, std::size_t value) {
 
 } // namespace
 
-TextLayoutCache::Turn TextLayoutCache::turnOf(cairo_t* cr) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    return {m.xx, m.yx, m.xy, m.yy};
-}
-
 void TextLayoutCache::LayoutFree::operator()(PangoLayout* layout) const {
     g_object_unref(layout);
 }
@@ -68,17 +62,16 @@ TextLayoutCache::Laid TextLayoutCache::layout(cairo_t* cr, const std::string& te
             break;
         }
         uses_.splice(uses_.begin(), uses_, entry);
-        // Laid out again only when the scale or rotation changed: Pango takes any update as a change.
-        if (const Turn turn = turnOf(cr); turn != entry->turn) {
-            pango_cairo_update_layout(cr, entry->layout.get());
-            entry->turn = turn;
-        }
         return {entry->layout.get(), entry->kept};
     }
     std::unique_ptr<PangoLayout, LayoutFree> made(pango_cairo_create_layout(cr));
+    // In user space whatever the transform, so it holds for every frame: Pango keeps fonts per transform,
+    // and text that moves or scales in an animation would load its fonts anew for each frame, and keep
+    // them. Cairo draws the glyphs at the device's size all the same; unhinted, their places do not move.
+    pango_context_set_matrix(pango_layout_get_context(made.get()), nullptr);
     const graphics::Rect kept = configure(made.get());
     uses_.push_front(Entry{text, attributed ? std::optional(*attributed) : std::nullopt, style, width, height,
-                           turnOf(cr), std::move(made), kept});
+                           std::move(made), kept});
     byHash_.emplace(hash, uses_.begin());
     while (uses_.size() > kCapacity) {
         const Entry& oldest = uses_.back();

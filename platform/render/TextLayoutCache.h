@@ -4,7 +4,6 @@
 #include "platform/render/TextPainter.h"
 #include "platform/ui/views/AttributedString.h"
 
-#include <array>
 #include <cairo.h>
 #include <functional>
 #include <list>
@@ -42,21 +41,17 @@ private:
     struct LayoutFree {
         void operator()(PangoLayout* layout) const;
     };
-    /// The scale and rotation of a context's user space, which the layout is made for.
-    using Turn = std::array<double, 4>;
     struct Entry {
         std::string text;
         std::optional<ui::AttributedString> attributed;
         TextStyle style;
         float width;
         float height;
-        Turn turn;
         std::unique_ptr<PangoLayout, LayoutFree> layout;
         graphics::Rect kept;
     };
     using Uses = std::list<Entry>;
 
-    static Turn turnOf(cairo_t* cr);
     static std::size_t hashOf(const std::string& text, const TextStyle& style, float width, float height);
     void forget(Uses::iterator entry, std::size_t hash);
 
