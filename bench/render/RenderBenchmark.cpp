@@ -12,6 +12,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/render/Painter.h"
+#include "platform/render/TextPainter.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowCanvas.h"
 #include "platform/render/WindowHost.h"
@@ -33,6 +34,8 @@
 #include <functional>
 #include <iostream>
 #include <malloc.h>
+#include <optional>
+#include <pango/pangocairo.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -211,18 +214,37 @@ struct MemoryUse {
 
 // One song change per iteration, through the now-playing screen's metadata path: labels and their
 // animation, the art lookup (refused at once here), the artwork and the media controls; two titles take
-// turns, as in a long session of one station. Goal: no growth per change once the first ones are done.
+// turns, as in a long session of one station. Painted (1): a dozen frames of each change's animations
+// are painted, at other moments each time, as a window's frames fall, with the desktop's own faces (the
+// pinned ones have few fonts to keep). Goal: no growth per change once the first ones are done.
 void nowPlayingSongChanges(benchmark::State& state) {
     screen_tour::App app;
     const std::shared_ptr<NowPlayingViewController> nowPlaying = openNowPlaying(state, app);
     if (!nowPlaying)
         return;
+    const bool painted = state.range(0) != 0;
+    std::optional<FramePainter> frame;
+    if (painted) {
+        pango_cairo_font_map_set_default(nullptr);
+        frame.emplace(1.0f);
+    }
     std::int64_t change = 0;
     auto changeSong = [&] {
         nowPlaying->takeStreamTitle(
             foundation::Object(std::string(++change % 2 ? "Soak Band - Day" : "Soak Band - Night")));
-        // The second half, the lookup's refusal and every animation the change started run to their end.
         dispatch::RunLoop::main().runFor(0.002);
+        if (frame) {
+            constexpr int kFrames = 12;
+            // Never the same moments twice, as with a real clock.
+            const double phase =
+                std::fmod(static_cast<double>(change) * 0.6180339887, 1.0) * ui::DisplayLink::kFrameInterval;
+            for (int i = 0; i < kFrames; ++i) {
+                graphics::MediaClock::advance(4 * ui::DisplayLink::kFrameInterval + (i == 0 ? phase : 0));
+                ui::DisplayLink::shared().step();
+                frame->paint();
+            }
+        }
+        // The second half, the lookup's refusal and every animation the change started run to their end.
         graphics::MediaClock::advance(2);
         ui::DisplayLink::shared().step();
     };
@@ -236,6 +258,8 @@ void nowPlayingSongChanges(benchmark::State& state) {
     const auto perChange = [&](double grown) { return grown / static_cast<double>(state.iterations()); };
     state.counters["heap_growth_per_change"] = perChange(after.heapBytes - before.heapBytes);
     state.counters["rss_growth_per_change"] = perChange(after.residentBytes - before.residentBytes);
+    if (painted)
+        render::TextPainter::usePinnedFaces(nullptr);
 }
 
 // One second of a live stream per iteration, played by the stream player from a loopback server (no
@@ -494,6 +518,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("soak/now-playing-song-changes", nowPlayingSongChanges)
+        ->ArgName("painted")
+        ->Arg(0)
+        ->Arg(1)
         ->Iterations(1000)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("soak/stream-player-live-stream", streamPlayerLiveStream)
