@@ -1,6 +1,8 @@
 #include "platform/dispatch/ThreadPool.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -10,6 +12,10 @@ namespace dispatch {
 namespace {
 
 constexpr unsigned kMinimumThreads = 4;
+// How long an exiting process waits for the blocks that are still running.
+constexpr auto kExitGrace = std::chrono::seconds(3);
+
+thread_local bool isPoolWorker = false;
 
 bool laterTimer(const auto& a, const auto& b) {
     return a.deadline != b.deadline ? a.deadline > b.deadline : a.sequence > b.sequence;
@@ -18,13 +24,30 @@ bool laterTimer(const auto& a, const auto& b) {
 } // namespace
 
 ThreadPool& ThreadPool::shared() {
-    static ThreadPool* pool = new ThreadPool(std::max(kMinimumThreads, std::thread::hardware_concurrency()));
+    static ThreadPool* pool = [] {
+        auto* made = new ThreadPool(std::max(kMinimumThreads, std::thread::hardware_concurrency()));
+        // Registered after the statics made before the pool, so it runs before they are destroyed: a block
+        // still running would otherwise reach them half-gone.
+        std::atexit([] { shared().finishAtExit(); });
+        return made;
+    }();
     return *pool;
+}
+
+void ThreadPool::finishAtExit() {
+    std::unique_lock lock(mutex_);
+    exiting_ = true;
+    // A block that calls exit itself is one of the running ones.
+    const unsigned own = isPoolWorker ? 1 : 0;
+    blockFinished_.wait_for(lock, kExitGrace, [this, own] { return runningBlocks_ <= own; });
 }
 
 ThreadPool::ThreadPool(unsigned threadCount) {
     for (unsigned index = 0; index < threadCount; ++index) {
-        std::thread worker([this] { work(); });
+        std::thread worker([this] {
+            isPoolWorker = true;
+            work();
+        });
         std::string name = "zemo-pool-" + std::to_string(index);
         pthread_setname_np(worker.native_handle(), name.c_str());
         // The pool lives until the process ends; its idle workers simply go with it.
@@ -72,9 +95,25 @@ bool ThreadPool::takeReadyBlock(Block& block) {
     return false;
 }
 
+void ThreadPool::runBlock(std::unique_lock<std::mutex>& lock, Block block) {
+    ++runningBlocks_;
+    lock.unlock();
+    block();
+    // Captures are released before the lock is taken again, outside any of our state.
+    block = nullptr;
+    lock.lock();
+    --runningBlocks_;
+    if (exiting_)
+        blockFinished_.notify_all();
+}
+
 void ThreadPool::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (exiting_) {
+            changed_.wait(lock);
+            continue;
+        }
         Timer timer;
         if (takeDueTimer(timer)) {
             lock.unlock();
@@ -85,11 +124,7 @@ void ThreadPool::work() {
         }
         Block block;
         if (takeReadyBlock(block)) {
-            lock.unlock();
-            block();
-            // Captures are released before the lock is taken again, outside any of our state.
-            block = nullptr;
-            lock.lock();
+            runBlock(lock, std::move(block));
             continue;
         }
         if (timers_.empty()) {

@@ -16,7 +16,8 @@ namespace dispatch {
 /// delayed blocks.
 class ThreadPool {
 public:
-    /// Built on first use and never destroyed: blocks may still run while the process exits.
+    /// Built on first use and never destroyed. When the process exits, the blocks running then finish
+    /// (for a few seconds at most) before static objects go, and no block starts after them.
     static ThreadPool& shared();
 
     void submit(Priority priority, Block block);
@@ -33,6 +34,8 @@ private:
 
     explicit ThreadPool(unsigned threadCount);
     void work();
+    void runBlock(std::unique_lock<std::mutex>& lock, Block block);
+    void finishAtExit();
     bool takeDueTimer(Timer& timer);
     bool takeReadyBlock(Block& block);
 
@@ -41,6 +44,9 @@ private:
     std::array<std::deque<Block>, 4> ready_; // by Priority, highest first
     std::vector<Timer> timers_;              // a min-heap on (deadline, sequence)
     std::uint64_t nextTimerSequence_ = 0;
+    unsigned runningBlocks_ = 0;
+    bool exiting_ = false;
+    std::condition_variable blockFinished_;
 };
 
 } // namespace dispatch
