@@ -1,37 +1,44 @@
 #include "platform/foundation/DocumentArena.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 namespace foundation {
 
-DocumentArena* DocumentArena::make(std::size_t capacity) {
-    if (capacity > kMaximumCapacity)
-        return nullptr;
-    // Pages of the capacity that stay untouched are never backed by memory, and shrinkToFit returns them.
-    auto* base = static_cast<char*>(std::malloc(capacity == 0 ? 1 : capacity));
-    if (!base)
-        return nullptr;
-    auto* arena = new (std::nothrow) DocumentArena(base);
-    if (!arena) {
-        std::free(base);
-        return nullptr;
-    }
-    // Values hold the arena's address in 48 bits, as every user-space address on this host is.
-    if ((reinterpret_cast<std::uintptr_t>(arena) >> 48) != 0) {
-        arena->release();
-        return nullptr;
-    }
-    return arena;
+DocumentArena* DocumentArena::make(std::size_t expectedBytes) {
+    return new DocumentArena(std::clamp(expectedBytes + sizeof(ArenaChunk), std::size_t{256}, kChunkSize));
 }
 
 DocumentArena::~DocumentArena() {
-    std::free(base_);
+    while (chunks_)
+        std::free(std::exchange(chunks_, chunks_->next));
 }
 
-void DocumentArena::shrinkToFit() {
-    if (auto* smaller = static_cast<char*>(std::realloc(base_, used_ == 0 ? 1 : used_)))
-        base_ = smaller;
+ArenaChunk* DocumentArena::addChunk(std::size_t size) {
+    void* memory = std::malloc(size);
+    // Values hold a chunk's address in 48 bits, as every user-space address on this host is.
+    if (!memory || (reinterpret_cast<std::uintptr_t>(memory) >> 48) != 0) {
+        std::free(memory);
+        throw std::bad_alloc();
+    }
+    chunks_ = new (memory) ArenaChunk{this, chunks_};
+    return chunks_;
+}
+
+DocumentArena::Place DocumentArena::allocateInNewChunk(std::size_t bytes) {
+    constexpr std::size_t header = sizeof(ArenaChunk);
+    if (bytes > kLargeBlock) {
+        // A block of its own, so the current chunk keeps its room for the small ones.
+        ArenaChunk* chunk = addChunk(header + bytes);
+        return {chunk, header, reinterpret_cast<char*>(chunk) + header};
+    }
+    std::size_t size = std::max(nextChunkSize_, header + bytes);
+    nextChunkSize_ = kChunkSize;
+    current_ = addChunk(size);
+    capacity_ = size;
+    used_ = header + bytes;
+    return {current_, header, reinterpret_cast<char*>(current_) + header};
 }
 
 } // namespace foundation

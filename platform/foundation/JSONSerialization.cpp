@@ -49,8 +49,8 @@ simdjson::dom::parser* reusedParser() {
 }
 
 // Builds the object graph of a parsed document. With an arena, every list, map and long text goes into it
-// and the nodes inside it hold no references; without one (a document too large for it), each gets a block
-// of its own.
+// and the nodes inside it hold no references; without one (a list too long for the tape to count), each gets
+// a block of its own.
 class GraphBuilder {
 public:
     explicit GraphBuilder(DocumentArena* arena) : arena_(arena) {}
@@ -82,9 +82,9 @@ private:
     Text text(std::string_view bytes) {
         if (!arena_ || bytes.size() <= Text::kInPlaceLength)
             return Text(bytes);
-        std::uint32_t offset = arena_->allocate(bytes.size(), 1);
-        std::memcpy(arena_->at(offset), bytes.data(), bytes.size());
-        return Text::placedIn(arena_, offset, static_cast<std::uint32_t>(bytes.size()));
+        DocumentArena::Place place = arena_->allocate(bytes.size(), 1);
+        std::memcpy(place.address, bytes.data(), bytes.size());
+        return Text::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(bytes.size()));
     }
 
     Object buildArray(simdjson::dom::array array) {
@@ -98,11 +98,11 @@ private:
         }
         if (count == 0)
             return Array();
-        std::uint32_t offset = arena_->allocate(count * sizeof(Object), alignof(Object));
-        auto* items = reinterpret_cast<Object*>(arena_->at(offset));
+        DocumentArena::Place place = arena_->allocate(count * sizeof(Object), alignof(Object));
+        auto* items = reinterpret_cast<Object*>(place.address);
         for (simdjson::dom::element item : array)
             new (items++) Object(build(item));
-        return Array::placedIn(arena_, offset, static_cast<std::uint32_t>(count));
+        return Array::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count));
     }
 
     Object buildDictionary(simdjson::dom::object object) {
@@ -116,26 +116,56 @@ private:
         }
         if (count == 0)
             return Dictionary();
-        std::uint32_t offset = arena_->allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
-        auto* entries = reinterpret_cast<Dictionary::Entry*>(arena_->at(offset));
+        DocumentArena::Place place =
+            arena_->allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
+        auto* entries = reinterpret_cast<Dictionary::Entry*>(place.address);
         for (simdjson::dom::key_value_pair field : object)
             new (entries++) Dictionary::Entry(text(field.key), build(field.value));
-        return Dictionary::placedIn(arena_, offset, static_cast<std::uint32_t>(count));
+        return Dictionary::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count));
     }
 
     DocumentArena* arena_;
 };
 
-// An arena large enough for the graph of the parsed document: per word of the parser's tape at most 24 bytes
-// of nodes (a map entry of 32 bytes and its share of the index cover a key and a value, two words) and
-// alignment, and the long texts, which are never longer than in the document. None when too large.
-DocumentArena* arenaFor(const simdjson::dom::parser& parser, std::size_t documentSize) {
-    const std::uint64_t root = parser.doc.tape[0];
-    if ((root >> 56) != 'r')
-        return nullptr;
-    const std::uint64_t words = (root & simdjson::internal::JSON_VALUE_MASK) + 1;
-    const std::uint64_t capacity = 32 * words + documentSize + 64;
-    return capacity > DocumentArena::kMaximumCapacity ? nullptr : DocumentArena::make(capacity);
+// The bytes the graph of the parsed document takes in an arena, read off the parser's tape: a node per list
+// element, a map's entries and index, the texts too long to be held in place, and alignment. Counting stops
+// at `enough`. None for lists too long for the tape to give their length.
+std::optional<std::size_t> arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enough) {
+    const std::uint64_t* tape = parser.doc.tape.get();
+    const std::uint8_t* strings = parser.doc.string_buf.get();
+    constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
+    const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
+    std::size_t bytes = 0;
+    for (std::size_t i = 1; i < end && bytes < enough; ++i) {
+        const std::uint64_t word = tape[i];
+        switch (static_cast<char>(word >> 56)) {
+        case '[':
+        case '{': {
+            const std::uint64_t count = (word >> 32) & kSaturatedCount;
+            if (count == kSaturatedCount)
+                return std::nullopt;
+            bytes += alignof(Object) - 1 +
+                     (static_cast<char>(word >> 56) == '[' ? count * sizeof(Object)
+                                                           : Dictionary::placedBytes(count));
+            break;
+        }
+        case '"': {
+            std::uint32_t length;
+            std::memcpy(&length, strings + (word & simdjson::internal::JSON_VALUE_MASK), sizeof length);
+            if (length > Text::kInPlaceLength)
+                bytes += length;
+            break;
+        }
+        case 'l':
+        case 'u':
+        case 'd':
+            ++i; // the number is the next word
+            break;
+        default:
+            break;
+        }
+    }
+    return bytes;
 }
 
 std::optional<Object> readFast(std::string_view text) {
@@ -155,16 +185,13 @@ std::optional<Object> readFast(std::string_view text) {
     simdjson::dom::element root;
     if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;
-    DocumentArena* arena = arenaFor(*parser, text.size());
+    std::optional<std::size_t> bytes = arenaBytesFor(*parser, DocumentArena::kChunkSize);
+    DocumentArena* arena = bytes ? DocumentArena::make(*bytes) : nullptr;
     Object object = GraphBuilder(arena).build(root);
-    if (arena) {
-        // The arena's first reference passes to the top-level value, which is in the arena exactly when
-        // anything is.
-        if (arena->isEmpty())
-            arena->release();
-        else
-            arena->shrinkToFit();
-    }
+    // The arena's first reference passes to the top-level value, which is in the arena exactly when anything
+    // is.
+    if (arena && arena->isEmpty())
+        arena->release();
     return object;
 }
 
@@ -185,7 +212,10 @@ public:
           sorted_(options & JSONWritingOptions::SortedKeys) {}
 
     bool write(const Object& object) { return writeValue(object, 0); }
-    Data& output() { return out_; }
+    Data& output() {
+        out_.resize(used_);
+        return out_;
+    }
     const std::string& errorReason() const { return errorReason_; }
 
 private:
@@ -194,14 +224,33 @@ private:
         return false;
     }
 
-    void append(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
-    void append(char c) { out_.push_back(static_cast<std::uint8_t>(c)); }
+    // The output is sized a little ahead of what is written, so each piece is one copy into room already
+    // there; its capacity grows by doubling, and the pages beyond are not touched before they are needed.
+    char* room(std::size_t bytes) {
+        if (used_ + bytes > out_.size()) {
+            std::size_t wanted = used_ + bytes + kRoomAhead;
+            if (wanted > out_.capacity())
+                out_.reserve(std::max(2 * out_.capacity(), wanted));
+            out_.resize(wanted);
+        }
+        return reinterpret_cast<char*>(out_.data()) + used_;
+    }
+    static constexpr std::size_t kRoomAhead = 4096;
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    void append(char c) {
+        *room(1) = c;
+        ++used_;
+    }
 
     void newLine(std::size_t depth) {
         if (!pretty_)
             return;
         append('\n');
-        out_.insert(out_.end(), depth * 2, static_cast<std::uint8_t>(' '));
+        std::memset(room(depth * 2), ' ', depth * 2);
+        used_ += depth * 2;
     }
 
     bool writeValue(const Object& object, std::size_t depth) {
@@ -234,8 +283,8 @@ private:
         }
         if (number.isFloatingPoint() && !std::isfinite(number.doubleValue()))
             return fail("NaN and infinite numbers have no JSON form");
-        char decimal[Number::kMaximumDecimalLength];
-        append(std::string_view(decimal, number.writeDecimal(decimal)));
+        char* first = room(Number::kMaximumDecimalLength);
+        used_ += static_cast<std::size_t>(number.writeDecimal(first) - first);
         return true;
     }
 
@@ -254,31 +303,51 @@ private:
         return escapes;
     }();
 
-    // Most texts are short and plain ASCII: the UTF-8 check runs only when the scan met a byte beyond it. A
-    // failed check fails the whole document, so what was written before it does not matter.
+    // Whether one of the eight bytes of `word` is below 0x20, a quote or a backslash (exact for "any", which
+    // is all the scan asks).
+    static bool needsEscape(std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        auto hasZeroByte = [](std::uint64_t value) { return (value - kOnes) & ~value & kHighs; };
+        return ((word - kOnes * 0x20) & ~word & kHighs) | hasZeroByte(word ^ (kOnes * '"')) |
+               hasZeroByte(word ^ (kOnes * '\\'));
+    }
+
+    // Runs of eight bytes that need no escape are passed over a word at a time. The UTF-8 check runs only
+    // when the scan met a byte beyond ASCII. A failed check fails the whole document, so what was written
+    // before it does not matter.
     bool writeText(std::string_view text) {
         static constexpr char kHex[] = "0123456789abcdef";
         append('"');
         std::size_t run = 0;
-        unsigned char seen = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            auto c = static_cast<unsigned char>(text[i]);
-            seen |= c;
-            char escape = kEscapes[c];
-            if (escape == 0)
-                continue;
-            append(text.substr(run, i - run));
-            run = i + 1;
-            append('\\');
-            if (escape != 'u') {
-                append(escape);
-                continue;
+        std::uint64_t seen = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+                std::memcpy(&word, text.data() + i, sizeof word);
+                seen |= word;
+                if (needsEscape(word))
+                    break;
             }
-            append("u00");
-            append(kHex[c >> 4]);
-            append(kHex[c & 0xF]);
+            for (std::size_t stop = std::min(text.size(), i + sizeof(std::uint64_t)); i < stop; ++i) {
+                auto c = static_cast<unsigned char>(text[i]);
+                seen |= c;
+                char escape = kEscapes[c];
+                if (escape == 0)
+                    continue;
+                append(text.substr(run, i - run));
+                run = i + 1;
+                append('\\');
+                if (escape != 'u') {
+                    append(escape);
+                    continue;
+                }
+                append("u00");
+                append(kHex[c >> 4]);
+                append(kHex[c & 0xF]);
+            }
         }
-        if ((seen & 0x80) && !simdjson::validate_utf8(text.data(), text.size()))
+        if ((seen & 0x8080808080808080) && !simdjson::validate_utf8(text.data(), text.size()))
             return fail("a text is not valid UTF-8");
         append(text.substr(run));
         append('"');
@@ -357,6 +426,7 @@ private:
     bool pretty_;
     bool sorted_;
     Data out_;
+    std::size_t used_ = 0;
     std::string errorReason_;
 };
 

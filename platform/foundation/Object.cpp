@@ -94,7 +94,7 @@ Text::Text(std::string_view text) : PayloadRef(kTag) {
     void* memory = ::operator new(sizeof(detail::TextBlock) + text.size());
     auto* block = new (memory) detail::TextBlock(text.size());
     std::memcpy(static_cast<char*>(memory) + sizeof(detail::TextBlock), text.data(), text.size());
-    *this = Text(kOwnBlock, block, 0, 0);
+    *this = Text(static_cast<SharedBlock*>(block));
 }
 
 std::ostream& operator<<(std::ostream& stream, const Text& text) {
@@ -103,7 +103,8 @@ std::ostream& operator<<(std::ostream& stream, const Text& text) {
 
 Array::Array(std::initializer_list<Object> items) : Array(std::vector<Object>(items)) {}
 
-Array::Array(std::vector<Object> items) : Array(kOwnBlock, new detail::ItemsBlock(std::move(items)), 0, 0) {}
+Array::Array(std::vector<Object> items)
+    : PayloadRef(kTag, static_cast<SharedBlock*>(new detail::ItemsBlock(std::move(items)))) {}
 
 std::vector<Object>& Array::mutableItems() {
     if (form_ != kOwnBlock || !block()->isUnique())
@@ -166,15 +167,15 @@ std::size_t Dictionary::placedBytes(std::size_t count) {
     return count * sizeof(Entry) + (count > kScannedSize ? slotCountFor(count) * sizeof(std::uint32_t) : 0);
 }
 
-Dictionary Dictionary::placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t count) {
-    auto* entries = reinterpret_cast<Entry*>(arena->at(offset));
+Dictionary Dictionary::placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count) {
+    auto* entries = reinterpret_cast<Entry*>(reinterpret_cast<char*>(chunk) + offset);
     bool unique = count <= kScannedSize ? !hasRepeatedKey(entries, count) : indexPlaced(entries, count);
     if (!unique) {
         count = static_cast<std::uint32_t>(mergeRepeatedKeys(entries, count));
         if (count > kScannedSize)
             indexPlaced(entries, count);
     }
-    return Dictionary(kInArena, arena, offset, count);
+    return Dictionary(chunk, offset, count);
 }
 
 bool Dictionary::indexPlaced(Entry* entries, std::size_t count) {
@@ -207,9 +208,8 @@ std::size_t Dictionary::mergeRepeatedKeys(Entry* entries, std::size_t count) {
 
 bool Dictionary::hasRepeatedKey(const Entry* entries, std::size_t count) {
     for (std::size_t i = 1; i < count; ++i) {
-        std::string_view key = entries[i].first.view();
         for (std::size_t j = 0; j < i; ++j) {
-            if (entries[j].first.view() == key)
+            if (entries[j].first == entries[i].first)
                 return true;
         }
     }
@@ -240,7 +240,7 @@ std::size_t Dictionary::size() const {
 
 const Dictionary::Entry* Dictionary::begin() const {
     if (form_ == kInArena)
-        return reinterpret_cast<const Entry*>(arena()->at(offset()));
+        return reinterpret_cast<const Entry*>(placed());
     return form_ == kOwnBlock ? static_cast<const Storage*>(block())->entries.data() : nullptr;
 }
 
@@ -265,6 +265,14 @@ std::size_t Dictionary::position(std::string_view key) const {
     Index found = index();
     if (!found.slots) {
         std::size_t count = size();
+        if (key.size() <= Text::kInPlaceLength) {
+            const Text probe(key);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (entries[i].first == probe)
+                    return i;
+            }
+            return kAbsent;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             if (entries[i].first.view() == key)
                 return i;
@@ -295,7 +303,7 @@ Dictionary::Storage& Dictionary::mutableStorage() {
         buildIndex(storage->entries.data(), storage->entries.size(), storage->slots.data(),
                    storage->slots.size());
     }
-    *this = Dictionary(kOwnBlock, storage, 0, 0);
+    *this = Dictionary(static_cast<SharedBlock*>(storage));
     return *storage;
 }
 

@@ -30,11 +30,12 @@ public:
     PayloadRef(const PayloadRef& other) noexcept : tag_(other.tag_), form_(other.form_) {
         std::memcpy(rest_, other.rest_, sizeof rest_);
         if (holdsBlock())
-            block()->retain();
+            owner()->retain();
     }
     PayloadRef(PayloadRef&& other) noexcept : tag_(other.tag_), form_(other.form_) {
         std::memcpy(rest_, other.rest_, sizeof rest_);
         other.form_ = kInPlace;
+        std::memset(other.rest_, 0, sizeof other.rest_);
     }
     PayloadRef& operator=(const PayloadRef& other) noexcept {
         PayloadRef copy(other);
@@ -48,7 +49,7 @@ public:
     }
     ~PayloadRef() {
         if (holdsBlock())
-            block()->release();
+            owner()->release();
     }
 
 protected:
@@ -58,11 +59,16 @@ protected:
     static constexpr std::uint8_t kOwnBlock = 0xFF;
 
     explicit PayloadRef(std::uint8_t tag) noexcept : tag_(tag), form_(kInPlace), rest_{} {}
-    /// Takes over one reference of `block` (none for a node inside an arena, which the arena outlives).
-    PayloadRef(std::uint8_t tag, std::uint8_t form, SharedBlock* block, std::uint32_t offset,
+    /// Takes over one reference of `block`.
+    PayloadRef(std::uint8_t tag, SharedBlock* block) noexcept
+        : PayloadRef(tag, kOwnBlock, reinterpret_cast<std::uintptr_t>(block), 0, 0) {}
+    /// The payload at `offset` of an arena's chunk, for a node inside that arena: it holds no reference, as
+    /// the arena outlives it.
+    PayloadRef(std::uint8_t tag, ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count) noexcept
+        : PayloadRef(tag, kInArena, reinterpret_cast<std::uintptr_t>(chunk), offset, count) {}
+    PayloadRef(std::uint8_t tag, std::uint8_t form, std::uintptr_t bits, std::uint32_t offset,
                std::uint32_t count) noexcept
         : tag_(tag), form_(form) {
-        auto bits = reinterpret_cast<std::uintptr_t>(block);
         std::memcpy(rest_, &bits, kPointerBytes);
         std::memcpy(rest_ + kPointerBytes, &offset, sizeof offset);
         std::memcpy(rest_ + kPointerBytes + sizeof offset, &count, sizeof count);
@@ -70,12 +76,16 @@ protected:
 
     bool holdsBlock() const { return form_ >= kInArena; }
     bool inArena() const { return form_ == kInArena; }
-    SharedBlock* block() const {
+    std::uintptr_t pointerBits() const {
         std::uintptr_t bits = 0;
         std::memcpy(&bits, rest_, kPointerBytes);
-        return reinterpret_cast<SharedBlock*>(bits);
+        return bits;
     }
-    const DocumentArena* arena() const { return static_cast<const DocumentArena*>(block()); }
+    SharedBlock* block() const { return reinterpret_cast<SharedBlock*>(pointerBits()); }
+    const ArenaChunk* chunk() const { return reinterpret_cast<const ArenaChunk*>(pointerBits()); }
+    /// What keeps the payload alive: the arena of its document, or its own block.
+    SharedBlock* owner() const { return inArena() ? chunk()->arena : block(); }
+    const char* placed() const { return DocumentArena::at(chunk(), offset()); }
     std::uint32_t offset() const {
         std::uint32_t value;
         std::memcpy(&value, rest_ + kPointerBytes, sizeof value);
@@ -90,8 +100,9 @@ protected:
     bool samePayloadAs(const PayloadRef& other) const {
         if (form_ != other.form_)
             return false;
-        return !holdsBlock() ? form_ == kInPlace
-                             : block() == other.block() && (!inArena() || offset() == other.offset());
+        return !holdsBlock()
+                   ? form_ == kInPlace
+                   : pointerBits() == other.pointerBits() && (!inArena() || offset() == other.offset());
     }
     void swap(PayloadRef& other) noexcept {
         std::swap(form_, other.form_);
@@ -119,8 +130,8 @@ public:
     Text(const std::string& text) : Text(std::string_view(text)) {}
     /// The text of `length` bytes at `offset` of `arena`, for a node inside that arena: it holds no
     /// reference.
-    static Text placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t length) {
-        return Text(kInArena, arena, offset, length);
+    static Text placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t length) {
+        return Text(chunk, offset, length);
     }
 
     std::string_view view() const;
@@ -132,7 +143,13 @@ public:
     bool empty() const { return size() == 0; }
     std::string str() const { return std::string(view()); }
 
-    friend bool operator==(const Text& left, const Text& right) { return left.view() == right.view(); }
+    /// Texts in place are equal exactly when their bytes are (the unused ones are zero), and never equal to
+    /// a longer text held elsewhere.
+    friend bool operator==(const Text& left, const Text& right) {
+        if (left.form_ < kInArena || right.form_ < kInArena)
+            return left.form_ == right.form_ && std::memcmp(left.rest_, right.rest_, sizeof left.rest_) == 0;
+        return left.view() == right.view();
+    }
     friend bool operator==(const Text& left, std::string_view right) { return left.view() == right; }
     friend bool operator==(const Text& left, const char* right) { return left.view() == right; }
     friend bool operator==(const Text& left, const std::string& right) { return left.view() == right; }
@@ -146,8 +163,9 @@ public:
 
 private:
     static constexpr std::uint8_t kTag = 2;
-    Text(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t length)
-        : PayloadRef(kTag, form, block, offset, length) {}
+    explicit Text(SharedBlock* block) : PayloadRef(kTag, block) {}
+    Text(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t length)
+        : PayloadRef(kTag, chunk, offset, length) {}
 };
 
 inline std::string operator+(std::string left, const Text& right) {
@@ -164,8 +182,8 @@ public:
     Array(std::initializer_list<Object> items);
     explicit Array(std::vector<Object> items);
     /// The `count` objects at `offset` of `arena`, for a node inside that arena: it holds no reference.
-    static Array placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t count) {
-        return Array(kInArena, arena, offset, count);
+    static Array placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count) {
+        return Array(chunk, offset, count);
     }
 
     // Defined below Object, which they need complete.
@@ -188,8 +206,8 @@ public:
 
 private:
     static constexpr std::uint8_t kTag = 3;
-    Array(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t count)
-        : PayloadRef(kTag, form, block, offset, count) {}
+    Array(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count)
+        : PayloadRef(kTag, chunk, offset, count) {}
     /// Writable elements in a block of this list's own.
     std::vector<Object>& mutableItems();
 };
@@ -210,7 +228,7 @@ public:
     /// The `count` entries at `offset` of `arena` (placedBytes(count) of room), for a node inside that
     /// arena: it holds no reference. Builds the index of a large map there; a repeated key keeps its first
     /// place and the last value.
-    static Dictionary placedIn(DocumentArena* arena, std::uint32_t offset, std::uint32_t count);
+    static Dictionary placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count);
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
@@ -237,8 +255,9 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     static constexpr std::uint8_t kTag = 4;
 
-    Dictionary(std::uint8_t form, SharedBlock* block, std::uint32_t offset, std::uint32_t count)
-        : PayloadRef(kTag, form, block, offset, count) {}
+    explicit Dictionary(SharedBlock* block) : PayloadRef(kTag, block) {}
+    Dictionary(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count)
+        : PayloadRef(kTag, chunk, offset, count) {}
 
     // Open addressing over entry positions + 1 (0 = free slot); none while the map is scanned.
     struct Index {
@@ -278,7 +297,8 @@ namespace detail {
 /// A payload of a rarer kind in a block of its own.
 template <typename T, std::uint8_t Tag> class BoxedPayload : public PayloadRef {
 public:
-    explicit BoxedPayload(T value) : PayloadRef(Tag, kOwnBlock, new Block(std::move(value)), 0, 0) {}
+    explicit BoxedPayload(T value)
+        : PayloadRef(Tag, static_cast<SharedBlock*>(new Block(std::move(value)))) {}
     const T& value() const { return static_cast<const Block*>(block())->value; }
 
 private:
@@ -403,7 +423,7 @@ inline std::string_view Text::view() const {
     if (form_ < kInArena)
         return {reinterpret_cast<const char*>(rest_), form_};
     if (form_ == kInArena)
-        return {arena()->at(offset()), count()};
+        return {placed(), count()};
     return static_cast<const detail::TextBlock*>(block())->view();
 }
 
@@ -414,7 +434,7 @@ inline std::size_t Array::size() const {
 }
 inline const Object* Array::data() const {
     if (form_ == kInArena)
-        return reinterpret_cast<const Object*>(arena()->at(offset()));
+        return reinterpret_cast<const Object*>(placed());
     return form_ == kOwnBlock ? static_cast<const detail::ItemsBlock*>(block())->items.data() : nullptr;
 }
 inline const Object& Array::operator[](std::size_t index) const {

@@ -1,5 +1,7 @@
 #include "platform/foundation/JSONSerialization.h"
 
+#include "platform/foundation/JSONTextReader.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -157,6 +159,25 @@ TEST(JSONSerializationReading, PartsOfADocumentOutliveItAndChangeApart) {
     EXPECT_EQ(*changed[0].string(), longText);
     EXPECT_EQ(changed.size(), 3u);
     EXPECT_EQ(*map.dictionary()->find("n")->array(), numbers);
+}
+
+// Large enough for many pieces of memory and for lists that get one of their own.
+TEST(JSONSerializationReading, ALargeDocumentReadsAsTheStrictReaderReadsIt) {
+    std::string text = "{\"items\":[";
+    for (int i = 0; i < 5000; ++i) {
+        text += i ? "," : "";
+        text += R"({"id":)" + std::to_string(i) + R"(,"name":"a name long enough to be kept apart )" +
+                std::to_string(i) + R"(","tags":["x","y"],"ratio":)" + std::to_string(i / 7.0) + "}";
+    }
+    text += "]}";
+    std::optional<Object> fast = read(text);
+    std::optional<Object> strict = JSONTextReader(text).read();
+    ASSERT_TRUE(fast);
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(*fast, *strict);
+    const Array& items = *fast->dictionary()->find("items")->array();
+    ASSERT_EQ(items.size(), 5000u);
+    EXPECT_EQ(*items[4999].dictionary()->find("name")->string(), "a name long enough to be kept apart 4999");
 }
 
 TEST(JSONSerializationReading, AnEmptySpanWithoutStorageIsAnErrorNotACrash) {
