@@ -17,11 +17,8 @@ DocumentArena::~DocumentArena() {
 
 ArenaChunk* DocumentArena::addChunk(std::size_t size) {
     void* memory = std::malloc(size);
-    // Values hold a chunk's address in 48 bits, as every user-space address on this host is.
-    if (!memory || (reinterpret_cast<std::uintptr_t>(memory) >> 48) != 0) {
-        std::free(memory);
+    if (!memory)
         throw std::bad_alloc();
-    }
     chunks_ = new (memory) ArenaChunk{this, chunks_};
     return chunks_;
 }

@@ -25,7 +25,7 @@ struct ArenaChunk {
 /// sized to what the caller expects, so that a small document takes no more than it needs.
 class DocumentArena final : public SharedBlock {
 public:
-    /// Where a placed block is: its chunk, its offset from the chunk's start, and its address.
+    /// Where a placed block is: its chunk, its offset from the chunk's start (below 64 KiB), and its address.
     struct Place {
         ArenaChunk* chunk;
         std::uint32_t offset;

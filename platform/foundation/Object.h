@@ -4,7 +4,6 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/SharedStorage.h"
 
-#include <bit>
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -24,8 +23,9 @@ class Object;
 /// The 16 bytes that every text, list, map and boxed payload of the object graph is: its kind, where its
 /// payload lives, and where in that place. A payload lives in these bytes (a short text), in the arena of
 /// the document it was read from (shared by every value of that document, and never changed), or in a
-/// block of its own that copies share until one of them changes it.
-class PayloadRef {
+/// block of its own that copies share until one of them changes it. The address sits at bytes 8 to 15,
+/// where leak checkers look for it.
+class alignas(8) PayloadRef {
 public:
     PayloadRef(const PayloadRef& other) noexcept : tag_(other.tag_), form_(other.form_) {
         std::memcpy(rest_, other.rest_, sizeof rest_);
@@ -69,16 +69,18 @@ protected:
     PayloadRef(std::uint8_t tag, std::uint8_t form, std::uintptr_t bits, std::uint32_t offset,
                std::uint32_t count) noexcept
         : tag_(tag), form_(form) {
-        std::memcpy(rest_, &bits, kPointerBytes);
-        std::memcpy(rest_ + kPointerBytes, &offset, sizeof offset);
-        std::memcpy(rest_ + kPointerBytes + sizeof offset, &count, sizeof count);
+        static_assert(DocumentArena::kChunkSize <= 0xFFFF, "offsets in a chunk are 16 bits wide");
+        auto shortOffset = static_cast<std::uint16_t>(offset);
+        std::memcpy(rest_ + kOffsetAt, &shortOffset, sizeof shortOffset);
+        std::memcpy(rest_ + kCountAt, &count, sizeof count);
+        std::memcpy(rest_ + kPointerAt, &bits, sizeof bits);
     }
 
     bool holdsBlock() const { return form_ >= kInArena; }
     bool inArena() const { return form_ == kInArena; }
     std::uintptr_t pointerBits() const {
-        std::uintptr_t bits = 0;
-        std::memcpy(&bits, rest_, kPointerBytes);
+        std::uintptr_t bits;
+        std::memcpy(&bits, rest_ + kPointerAt, sizeof bits);
         return bits;
     }
     SharedBlock* block() const { return reinterpret_cast<SharedBlock*>(pointerBits()); }
@@ -87,13 +89,13 @@ protected:
     SharedBlock* owner() const { return inArena() ? chunk()->arena : block(); }
     const char* placed() const { return DocumentArena::at(chunk(), offset()); }
     std::uint32_t offset() const {
-        std::uint32_t value;
-        std::memcpy(&value, rest_ + kPointerBytes, sizeof value);
+        std::uint16_t value;
+        std::memcpy(&value, rest_ + kOffsetAt, sizeof value);
         return value;
     }
     std::uint32_t count() const {
         std::uint32_t value;
-        std::memcpy(&value, rest_ + kPointerBytes + sizeof value, sizeof value);
+        std::memcpy(&value, rest_ + kCountAt, sizeof value);
         return value;
     }
     /// Both hold the same payload in the same place (or are both empty).
@@ -114,8 +116,10 @@ protected:
     unsigned char rest_[14];
 
 private:
-    static constexpr std::size_t kPointerBytes = 6;
-    static_assert(std::endian::native == std::endian::little, "the pointer is kept as its six low bytes");
+    // Positions in rest_, which starts at byte 2.
+    static constexpr std::size_t kOffsetAt = 0;
+    static constexpr std::size_t kCountAt = 2;
+    static constexpr std::size_t kPointerAt = 6;
 };
 
 /// An immutable text of the object graph, shared by copies: up to 14 bytes in place, a longer one in its
