@@ -1,17 +1,5 @@
 #include "platform/foundation/SharedStorage.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMO_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMO_LEAK_CHECKER 1
-#endif
-#endif
-
-#ifdef ZEMO_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace foundation {
 
 // A block's value may hold the last references of other blocks; freeing those from inside its destructor
@@ -32,16 +20,6 @@ void SharedBlock::dispose(SharedBlock* block) {
         delete next;
     }
     disposing = false;
-}
-
-// Values hold blocks through packed 48-bit addresses, which the leak checker's scan for whole pointers
-// cannot see: a block held by a value that lives to the end (a cached bundle dictionary) would read as
-// leaked. So blocks stay out of its report, and what they hold counts as reachable; the price is that a
-// block leaked by a wrong count goes unreported under the checker.
-void SharedBlock::showToLeakChecker([[maybe_unused]] SharedBlock* block) {
-#ifdef ZEMO_LEAK_CHECKER
-    __lsan_ignore_object(block);
-#endif
 }
 
 } // namespace foundation

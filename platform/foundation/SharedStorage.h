@@ -26,12 +26,11 @@ public:
     bool isUnique() const { return references_.load(std::memory_order_acquire) == 1; }
 
 protected:
-    SharedBlock() { showToLeakChecker(this); }
+    SharedBlock() = default;
     virtual ~SharedBlock() = default;
 
 private:
     static void dispose(SharedBlock* block);
-    static void showToLeakChecker(SharedBlock* block);
 
     std::atomic<std::uint32_t> references_{1};
     SharedBlock* nextToDispose_ = nullptr;
