@@ -28,7 +28,6 @@ constexpr double kBarsAnimationDuration = 0.7;
 constexpr float kBarsButtonSize = 40;
 constexpr const char* kAutoPlayKey = "AutoPlay";
 constexpr const char* kLoadingText = "Lade...";
-constexpr const char* kUnavailableText = "Station Unavailable...";
 
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;

@@ -36,6 +36,9 @@ struct AlbumArtServices {
 /// in the navigation bar. It reports to its delegate, the station list.
 class NowPlayingViewController : public ui::ViewController {
 public:
+    /// Shown in place of the song when the station's stream cannot be played.
+    static constexpr const char* kUnavailableText = "Station Unavailable...";
+
     /// Every field at its initial value, the shared stream player in radioPlayer.
     NowPlayingViewController();
     ~NowPlayingViewController() override;

@@ -23,7 +23,6 @@ constexpr double kBarsAnimationDuration = 0.7;
 constexpr const char* kNowPlayingSegue = "NowPlaying";
 constexpr const char* kStationCellIdentifier = "StationCell";
 constexpr const char* kNothingFoundIdentifier = "NothingFound";
-constexpr const char* kUnavailableText = "Station Unavailable...";
 
 void setNetworkActivityIndicatorVisible(bool visible) {
     ui::Application::sharedApplication()->setNetworkActivityIndicatorVisible(visible);
@@ -111,7 +110,8 @@ void StationsViewController::streamStatusChanged() {
     stopNowPlayingAnimation();
     // The button no longer claims that the station plays.
     if (auto button = stationNowPlayingButton.lock(); button && currentStation)
-        button->setTitle(currentStation->stationName() + " - " + kUnavailableText, ui::ControlState::Normal);
+        button->setTitle(currentStation->stationName() + " - " + NowPlayingViewController::kUnavailableText,
+                         ui::ControlState::Normal);
 }
 
 void StationsViewController::setupPullToRefresh() {
