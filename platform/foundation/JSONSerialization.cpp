@@ -46,89 +46,176 @@ simdjson::dom::parser* reusedParser() {
     return parser.get();
 }
 
-// Builds the object graph of a parsed document. With an arena, every list, map and long text goes into it
-// and the nodes inside it hold no references; without one (a list too long for the tape to count), each gets
-// a block of its own.
-class GraphBuilder {
+// Builds the object graph of a parsed document in one walk over the parser's tape, with a stack of the lists
+// and maps still open. Every list, map and long text goes into the arena, where the nodes hold no references.
+class TapeGraphBuilder {
 public:
-    explicit GraphBuilder(DocumentArena* arena) : arena_(arena) {}
+    TapeGraphBuilder(const simdjson::dom::parser& parser, DocumentArena& arena)
+        : tape_(parser.doc.tape.get()), strings_(parser.doc.string_buf.get()), arena_(arena) {}
 
-    Object build(simdjson::dom::element element) {
-        using Type = simdjson::dom::element_type;
-        switch (element.type()) {
-        case Type::ARRAY:
-            return buildArray(element.get_array().value_unsafe());
-        case Type::OBJECT:
-            return buildDictionary(element.get_object().value_unsafe());
-        case Type::INT64:
-            return Number::withLongLong(element.get_int64().value_unsafe());
-        case Type::UINT64:
-            return Number::withUnsignedLongLong(element.get_uint64().value_unsafe());
-        case Type::DOUBLE:
-            return Number::withDouble(element.get_double().value_unsafe());
-        case Type::STRING:
-            return text(element.get_string().value_unsafe());
-        case Type::BOOL:
-            return Number::withBool(element.get_bool().value_unsafe());
-        case Type::NULL_VALUE:
-            break;
+    Object build() {
+        Object root;
+        // The root's first word gives the index just past its last word, which closes the document.
+        const std::size_t end = payloadAt(0) - 1;
+        Object* slot = &root;
+        for (std::size_t i = 1; i < end; ++i) {
+            if (!open_.empty()) {
+                Container& container = open_.back();
+                const char type = typeAt(i);
+                if (type == ']' || type == '}') {
+                    close(container);
+                    open_.pop_back();
+                    continue;
+                }
+                if (container.owner) {
+                    auto* entry = new (container.next) Dictionary::Entry(text(i++), Object());
+                    container.next = entry + 1;
+                    slot = &entry->second;
+                } else {
+                    slot = static_cast<Object*>(container.next);
+                    container.next = slot + 1;
+                }
+            }
+            i = place(i, slot);
         }
-        return Object();
+        return root;
     }
 
 private:
-    Text text(std::string_view bytes) {
-        if (!arena_ || bytes.size() <= Text::kInPlaceLength)
-            return Text(bytes);
-        DocumentArena::Place place = arena_->allocate(bytes.size(), 1);
-        std::memcpy(place.address, bytes.data(), bytes.size());
-        return Text::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(bytes.size()));
+    // A list or map being filled: where its next node goes, and for a map the node that gets it once its
+    // entries are all in.
+    struct Container {
+        void* next;
+        Object* owner;
+        DocumentArena::Place place;
+        std::uint32_t count;
+    };
+
+    char typeAt(std::size_t i) const { return static_cast<char>(tape_[i] >> 56); }
+    std::uint64_t payloadAt(std::size_t i) const { return tape_[i] & simdjson::internal::JSON_VALUE_MASK; }
+    // The index just past the word that closes the list or map opening at `i`.
+    std::size_t pastCloseOf(std::size_t i) const { return static_cast<std::uint32_t>(tape_[i]); }
+
+    // Puts the value at tape index `i` into `slot`; returns the index of its last word.
+    std::size_t place(std::size_t i, Object* slot) {
+        switch (typeAt(i)) {
+        case '[':
+            return openList(i, slot);
+        case '{':
+            return openMap(i, slot);
+        case '"':
+            new (slot) Object(text(i));
+            return i;
+        case 'l':
+            new (slot) Object(Number::withLongLong(static_cast<std::int64_t>(tape_[i + 1])));
+            return i + 1;
+        case 'u':
+            new (slot) Object(Number::withUnsignedLongLong(tape_[i + 1]));
+            return i + 1;
+        case 'd': {
+            double value;
+            std::memcpy(&value, &tape_[i + 1], sizeof value);
+            new (slot) Object(Number::withDouble(value));
+            return i + 1;
+        }
+        case 't':
+            new (slot) Object(Number::withBool(true));
+            return i;
+        case 'f':
+            new (slot) Object(Number::withBool(false));
+            return i;
+        default:
+            new (slot) Object();
+            return i;
+        }
     }
 
-    Object buildArray(simdjson::dom::array array) {
-        std::size_t count = array.size();
-        if (!arena_) {
-            std::vector<Object> items;
-            items.reserve(count);
-            for (simdjson::dom::element item : array)
-                items.push_back(build(item));
-            return Array(std::move(items));
+    std::size_t openList(std::size_t i, Object* slot) {
+        std::size_t count = countAt(i);
+        if (count == 0) {
+            new (slot) Object(Array());
+            return pastCloseOf(i) - 1;
         }
-        if (count == 0)
-            return Array();
-        DocumentArena::Place place = arena_->allocate(count * sizeof(Object), alignof(Object));
-        auto* items = reinterpret_cast<Object*>(place.address);
-        for (simdjson::dom::element item : array)
-            new (items++) Object(build(item));
-        return Array::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count));
+        DocumentArena::Place place = arena_.allocate(count * sizeof(Object), alignof(Object));
+        new (slot) Object(Array::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count)));
+        open_.push_back({place.address, nullptr, place, static_cast<std::uint32_t>(count)});
+        return i;
     }
 
-    Object buildDictionary(simdjson::dom::object object) {
-        std::size_t count = object.size();
-        if (!arena_) {
-            std::vector<Dictionary::Entry> entries;
-            entries.reserve(count);
-            for (simdjson::dom::key_value_pair field : object)
-                entries.emplace_back(text(field.key), build(field.value));
-            return Dictionary(std::move(entries));
+    std::size_t openMap(std::size_t i, Object* slot) {
+        std::size_t count = countAt(i);
+        if (count == 0) {
+            new (slot) Object(Dictionary());
+            return pastCloseOf(i) - 1;
         }
-        if (count == 0)
-            return Dictionary();
         DocumentArena::Place place =
-            arena_->allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
-        auto* entries = reinterpret_cast<Dictionary::Entry*>(place.address);
-        for (simdjson::dom::key_value_pair field : object)
-            new (entries++) Dictionary::Entry(text(field.key), build(field.value));
-        return Dictionary::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count));
+            arena_.allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
+        new (slot) Object();
+        open_.push_back({place.address, slot, place, static_cast<std::uint32_t>(count)});
+        return i;
     }
 
-    DocumentArena* arena_;
+    // A map becomes a node once its entries are in, as merging repeated keys may shorten it.
+    void close(const Container& container) {
+        if (container.owner)
+            new (container.owner) Object(placedMap(container.place, container.count));
+    }
+
+    static Dictionary placedMap(DocumentArena::Place place, std::uint32_t count) {
+        return Dictionary::placedIn(place.chunk, place.offset, count);
+    }
+
+    // The number of elements (or of entries) of the list or map opening at `i`. The tape counts up to a
+    // limit; beyond it the children are counted, stepping over nested lists and maps.
+    std::size_t countAt(std::size_t i) const {
+        std::size_t count = (tape_[i] >> 32) & kSaturatedCount;
+        if (count < kSaturatedCount)
+            return count;
+        const std::size_t close = pastCloseOf(i) - 1;
+        count = 0;
+        for (std::size_t child = i + 1; child < close; ++count)
+            child = nextSibling(child);
+        return typeAt(i) == '{' ? count / 2 : count;
+    }
+
+    std::size_t nextSibling(std::size_t i) const {
+        switch (typeAt(i)) {
+        case '[':
+        case '{':
+            return pastCloseOf(i);
+        case 'l':
+        case 'u':
+        case 'd':
+            return i + 2;
+        default:
+            return i + 1;
+        }
+    }
+
+    Text text(std::size_t i) {
+        const std::uint8_t* at = strings_ + payloadAt(i);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        std::string_view bytes(reinterpret_cast<const char*>(at + sizeof length), length);
+        if (length <= Text::kInPlaceLength)
+            return Text(bytes);
+        DocumentArena::Place place = arena_.allocate(length, 1);
+        std::memcpy(place.address, bytes.data(), length);
+        return Text::placedIn(place.chunk, place.offset, length);
+    }
+
+    static constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
+
+    const std::uint64_t* tape_;
+    const std::uint8_t* strings_;
+    DocumentArena& arena_;
+    std::vector<Container> open_;
 };
 
 // The bytes the graph of the parsed document takes in an arena, read off the parser's tape: a node per list
 // element, a map's entries and index, the texts too long to be held in place, and alignment. Counting stops
-// at `enough`. None for lists too long for the tape to give their length.
-std::optional<std::size_t> arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enough) {
+// at `enough`; a list too long for the tape to count has already reached it.
+std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enough) {
     const std::uint64_t* tape = parser.doc.tape.get();
     const std::uint8_t* strings = parser.doc.string_buf.get();
     constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
@@ -141,7 +228,7 @@ std::optional<std::size_t> arenaBytesFor(const simdjson::dom::parser& parser, st
         case '{': {
             const std::uint64_t count = (word >> 32) & kSaturatedCount;
             if (count == kSaturatedCount)
-                return std::nullopt;
+                return enough;
             bytes += alignof(Object) - 1 +
                      (static_cast<char>(word >> 56) == '[' ? count * sizeof(Object)
                                                            : Dictionary::placedBytes(count));
@@ -183,12 +270,11 @@ std::optional<Object> readFast(std::string_view text) {
     simdjson::dom::element root;
     if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;
-    std::optional<std::size_t> bytes = arenaBytesFor(*parser, DocumentArena::kChunkSize);
-    DocumentArena* arena = bytes ? DocumentArena::make(*bytes) : nullptr;
-    Object object = GraphBuilder(arena).build(root);
+    DocumentArena* arena = DocumentArena::make(arenaBytesFor(*parser, DocumentArena::kChunkSize));
+    Object object = TapeGraphBuilder(*parser, *arena).build();
     // The arena's first reference passes to the top-level value, which is in the arena exactly when anything
     // is.
-    if (arena && arena->isEmpty())
+    if (arena->isEmpty())
         arena->release();
     return object;
 }
