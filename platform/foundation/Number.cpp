@@ -1,5 +1,7 @@
 #include "platform/foundation/Number.h"
 
+#include "platform/foundation/ShortestDecimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -161,7 +163,7 @@ char* Number::writeDecimal(char* first) const {
     if (encoding_ == Encoding::Float)
         return std::to_chars(first, last, static_cast<float>(floating_)).ptr;
     if (encoding_ == Encoding::Double)
-        return std::to_chars(first, last, floating_).ptr;
+        return writeShortestDecimal(first, floating_);
     if (isUnsigned())
         return std::to_chars(first, last, unsigned_).ptr;
     return std::to_chars(first, last, signed_).ptr;
