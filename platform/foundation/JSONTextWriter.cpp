@@ -2,9 +2,11 @@
 
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/JSONTextReader.h"
+#include "platform/foundation/ShortestDecimal.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <simdjson.h>
@@ -42,6 +44,27 @@ bool needsEscape(std::uint64_t word) {
            hasZeroByte(word ^ (kOnes * '\\'));
 }
 
+// The n < 8 bytes at `bytes` in the low bytes of a word, spaces (which need no escape) above them.
+std::uint64_t loadShort(const char* bytes, std::size_t n) {
+    static_assert(std::endian::native == std::endian::little, "words are read least significant byte first");
+    constexpr std::uint64_t kSpaces = 0x2020202020202020;
+    std::uint64_t word = 0;
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + n - 4, sizeof high);
+        word = low | (std::uint64_t{high} << (8 * (n - 4)));
+    } else if (n >= 2) {
+        std::uint16_t low, high;
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + n - 2, sizeof high);
+        word = low | (std::uint64_t{high} << (8 * (n - 2)));
+    } else if (n == 1) {
+        word = static_cast<unsigned char>(bytes[0]);
+    }
+    return word | (kSpaces << (8 * n));
+}
+
 } // namespace
 
 JSONTextWriter::JSONTextWriter(unsigned options)
@@ -58,6 +81,13 @@ void JSONTextWriter::grow(std::size_t bytes) {
     if (wanted > out_.capacity())
         out_.reserve(std::max(2 * out_.capacity(), wanted));
     out_.resize(wanted);
+}
+
+void JSONTextWriter::reserveAtPace(std::size_t start, std::size_t done, std::size_t count) {
+    std::size_t expected = used_ + (used_ - start) / done * (count - done);
+    expected += expected / 16 + kRoomAhead;
+    if (expected > out_.capacity())
+        out_.reserve(expected);
 }
 
 void JSONTextWriter::newLine(std::size_t depth) {
@@ -99,49 +129,87 @@ bool JSONTextWriter::writeNumber(const Number& number) {
     if (number.isFloatingPoint() && !std::isfinite(number.doubleValue()))
         return fail("NaN and infinite numbers have no JSON form");
     char* first = room(Number::kMaximumDecimalLength);
+    if (number.encoding() == Number::Encoding::Double) {
+        used_ += static_cast<std::size_t>(writeShortestDecimal(first, number.doubleValue()) - first);
+        return true;
+    }
     used_ += static_cast<std::size_t>(number.writeDecimal(first) - first);
     return true;
 }
 
-// Runs of eight bytes that need no escape are passed over a word at a time. The UTF-8 check runs only
-// when the scan met a byte beyond ASCII. A failed check fails the whole document, so what was written
-// before it does not matter.
-bool JSONTextWriter::writeText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    append('"');
-    std::size_t run = 0;
+// Runs of eight bytes that need no escape are copied a word at a time as they are scanned, the last few
+// bytes as one word too. The UTF-8 check runs only when the scan met a byte beyond ASCII; a failed check
+// fails the whole document, so what was written before it does not matter.
+bool JSONTextWriter::writeText(std::string_view text, char before, char after) {
+    const char* next = text.data();
+    const char* end = next + text.size();
+    // Room for the text, its quotes, the characters around and a last word stored whole; each escape asks
+    // for its own.
+    char* out = room(text.size() + 4 + 8);
+    *out = before;
+    out += before != 0;
+    *out++ = '"';
     std::uint64_t seen = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            seen |= word;
+    while (next != end) {
+        for (std::uint64_t word; end - next >= 8; next += 8, out += 8) {
+            std::memcpy(&word, next, sizeof word);
             if (needsEscape(word))
                 break;
+            seen |= word;
+            std::memcpy(out, &word, sizeof word);
         }
-        for (std::size_t stop = std::min(text.size(), i + sizeof(std::uint64_t)); i < stop; ++i) {
-            auto c = static_cast<unsigned char>(text[i]);
-            seen |= c;
-            char escape = kEscapes[c];
-            if (escape == 0)
-                continue;
-            append(text.substr(run, i - run));
-            run = i + 1;
-            append('\\');
-            if (escape != 'u') {
-                append(escape);
-                continue;
+        auto left = static_cast<std::size_t>(end - next);
+        if (left < 8) {
+            // A long text's last eight bytes: when none needs an escape, those before the last few were
+            // copied as they are just before `out`, so storing all eight again changes nothing there.
+            bool overlap = text.size() >= 8;
+            std::uint64_t word;
+            if (overlap)
+                std::memcpy(&word, end - 8, sizeof word);
+            else
+                word = loadShort(next, left);
+            if (!needsEscape(word)) {
+                seen |= word;
+                std::memcpy(overlap ? out + left - 8 : out, &word, sizeof word);
+                out += left;
+                break;
             }
-            append("u00");
-            append(kHex[c >> 4]);
-            append(kHex[c & 0xF]);
+        }
+        // The word holding an escape, one byte at a time.
+        for (const char* stop = left > 8 ? next + 8 : end; next != stop; ++next) {
+            auto c = static_cast<unsigned char>(*next);
+            seen |= c;
+            if (kEscapes[c] == 0)
+                *out++ = static_cast<char>(c);
+            else
+                out = writeEscape(out, c, static_cast<std::size_t>(end - next));
         }
     }
+    *out++ = '"';
+    *out = after;
+    out += after != 0;
+    used_ = static_cast<std::size_t>(out - reinterpret_cast<char*>(out_.data()));
     if ((seen & 0x8080808080808080) && !simdjson::validate_utf8(text.data(), text.size()))
         return fail("a text is not valid UTF-8");
-    append(text.substr(run));
-    append('"');
     return true;
+}
+
+// The escape of `c` at `out`, with room kept for the `left` bytes of the text from c on, the closing quote,
+// the character after and a last word stored whole; returns where writing goes on.
+char* JSONTextWriter::writeEscape(char* out, unsigned char c, std::size_t left) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    used_ = static_cast<std::size_t>(out - reinterpret_cast<char*>(out_.data()));
+    out = room(left + 6 + 2 + 8);
+    char escape = kEscapes[c];
+    out[0] = '\\';
+    if (escape != 'u') {
+        out[1] = escape;
+        return out + 2;
+    }
+    std::memcpy(out + 1, "u00", 3);
+    out[4] = kHex[c >> 4];
+    out[5] = kHex[c & 0xF];
+    return out + 6;
 }
 
 bool JSONTextWriter::checkDepth(std::size_t depth) {
@@ -158,18 +226,35 @@ bool JSONTextWriter::writeArray(const Array& array, std::size_t depth) {
         return true;
     }
     append('[');
-    bool first = true;
+    std::size_t start = used_;
+    std::size_t done = 0;
     for (const Object& item : array) {
-        if (!first)
+        if (done != 0)
             append(',');
-        first = false;
         newLine(depth);
         if (!writeValue(item, depth))
             return false;
+        forecast(start, ++done, array.size());
     }
     newLine(depth - 1);
     append(']');
     return true;
+}
+
+bool JSONTextWriter::writeEntry(const Dictionary::Entry& entry, bool first, std::size_t depth) {
+    if (!pretty_) {
+        // The map's opening brace or the comma rides along with the key.
+        if (!writeText(entry.first, first ? '{' : ',', ':'))
+            return false;
+    } else {
+        if (!first)
+            append(',');
+        newLine(depth);
+        if (!writeText(entry.first))
+            return false;
+        append(" : ");
+    }
+    return writeValue(entry.second, depth);
 }
 
 bool JSONTextWriter::writeDictionary(const Dictionary& dictionary, std::size_t depth) {
@@ -179,32 +264,27 @@ bool JSONTextWriter::writeDictionary(const Dictionary& dictionary, std::size_t d
         append("{}");
         return true;
     }
-    append('{');
-    bool first = true;
-    auto writeEntry = [this, &first, depth](const Dictionary::Entry& entry) {
-        if (!first)
-            append(',');
-        first = false;
-        newLine(depth);
-        if (!writeText(entry.first))
-            return false;
-        append(pretty_ ? " : " : ":");
-        return writeValue(entry.second, depth);
-    };
+    if (pretty_)
+        append('{');
+    std::size_t start = used_;
+    std::size_t count = dictionary.size();
     if (sorted_) {
         std::vector<const Dictionary::Entry*> entries;
-        entries.reserve(dictionary.size());
+        entries.reserve(count);
         for (const Dictionary::Entry& entry : dictionary)
             entries.push_back(&entry);
         std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-        for (const Dictionary::Entry* entry : entries) {
-            if (!writeEntry(*entry))
+        for (std::size_t done = 0; done < count; ++done) {
+            if (!writeEntry(*entries[done], done == 0, depth))
                 return false;
+            forecast(start, done + 1, count);
         }
     } else {
+        std::size_t done = 0;
         for (const Dictionary::Entry& entry : dictionary) {
-            if (!writeEntry(entry))
+            if (!writeEntry(entry, done == 0, depth))
                 return false;
+            forecast(start, ++done, count);
         }
     }
     newLine(depth - 1);

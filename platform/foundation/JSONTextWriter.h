@@ -47,12 +47,26 @@ private:
     }
     void newLine(std::size_t depth);
 
+    // After `done` of the `count` items of a long list or map, written from `start` on: the output is
+    // reserved for the whole at that pace and a sixteenth more, once instead of doubling on (each doubling
+    // copies all written so far, onto fresh pages).
+    void forecast(std::size_t start, std::size_t done, std::size_t count) {
+        if (count >= kForecastCount && done == count / kForecastShare)
+            reserveAtPace(start, done, count);
+    }
+    void reserveAtPace(std::size_t start, std::size_t done, std::size_t count);
+    static constexpr std::size_t kForecastCount = 1024;
+    static constexpr std::size_t kForecastShare = 32;
+
     bool writeValue(const Object& object, std::size_t depth);
     bool writeNumber(const Number& number);
-    bool writeText(std::string_view text);
+    /// `text` quoted, with `before` ahead of it and `after` behind it unless they are 0.
+    bool writeText(std::string_view text, char before = 0, char after = 0);
+    char* writeEscape(char* out, unsigned char c, std::size_t left);
     bool checkDepth(std::size_t depth);
     bool writeArray(const Array& array, std::size_t depth);
     bool writeDictionary(const Dictionary& dictionary, std::size_t depth);
+    bool writeEntry(const Dictionary::Entry& entry, bool first, std::size_t depth);
 
     bool pretty_;
     bool sorted_;

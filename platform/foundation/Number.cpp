@@ -76,18 +76,6 @@ const char* Number::objCType() const {
     return kTypes[9];
 }
 
-bool Number::isUnsigned() const {
-    switch (encoding_) {
-    case Encoding::UnsignedChar:
-    case Encoding::UnsignedShort:
-    case Encoding::UnsignedInt:
-    case Encoding::UnsignedLongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 // Float-to-integer conversion that saturates instead of being undefined, as the target's
@@ -140,12 +128,6 @@ std::int64_t Number::longLongValue() const {
 }
 std::uint64_t Number::unsignedLongLongValue() const {
     return integerAs<std::uint64_t>();
-}
-
-double Number::doubleValue() const {
-    if (isFloatingPoint())
-        return floating_;
-    return isUnsigned() ? static_cast<double>(unsigned_) : static_cast<double>(signed_);
 }
 
 float Number::floatValue() const {
@@ -237,10 +219,6 @@ ComparisonResult Number::compare(const Number& other) const {
     if (signed_ < 0)
         return ComparisonResult::Ascending;
     return order(static_cast<std::uint64_t>(signed_), other.unsigned_);
-}
-
-bool Number::isBoolean() const {
-    return encoding_ == Encoding::Char && (signed_ == 0 || signed_ == 1);
 }
 
 bool Number::operator==(const Number& other) const {

@@ -50,7 +50,10 @@ public:
     /// The encoding as a NUL-terminated one-letter text.
     const char* objCType() const;
     bool isFloatingPoint() const { return encoding_ == Encoding::Float || encoding_ == Encoding::Double; }
-    bool isUnsigned() const;
+    bool isUnsigned() const {
+        return encoding_ == Encoding::UnsignedChar || encoding_ == Encoding::UnsignedShort ||
+               encoding_ == Encoding::UnsignedInt || encoding_ == Encoding::UnsignedLongLong;
+    }
 
     // Reading at another width converts as C++ does, except that floating values out of range
     // saturate and NaN reads as 0 instead of being undefined.
@@ -66,7 +69,11 @@ public:
     std::uint64_t unsignedIntegerValue() const { return unsignedLongLongValue(); }
     std::uint64_t unsignedLongValue() const { return unsignedLongLongValue(); }
     float floatValue() const;
-    double doubleValue() const;
+    double doubleValue() const {
+        if (isFloatingPoint())
+            return floating_;
+        return isUnsigned() ? static_cast<double>(unsigned_) : static_cast<double>(signed_);
+    }
     bool boolValue() const;
 
     /// Decimal text: integers exactly, floating values in their shortest round-trip form.
@@ -76,7 +83,7 @@ public:
     static constexpr std::size_t kMaximumDecimalLength = 32;
 
     /// Made from a boolean: the boolean type's encoding holding 0 or 1.
-    bool isBoolean() const;
+    bool isBoolean() const { return encoding_ == Encoding::Char && (signed_ == 0 || signed_ == 1); }
 
     /// Orders by exact numeric value across storages, without rounding an integer to a double (an unsigned
     /// 2^64-1 is above every signed value, 2^53+1 above the double 2^53). NaN comes before every other

@@ -269,6 +269,41 @@ TEST(JSONSerializationWriting, EscapesTexts) {
     EXPECT_EQ(write(Array{text}), "[\"q\\\" b\\\\ s/ \\b\\f\\n\\r\\t \\u0001\\u001f\x7f \xC3\xA9\\u0000\"]");
 }
 
+// Texts are copied a word at a time, their last bytes too: every length around a word's, with a byte to
+// escape, a letter beyond ASCII or a byte that is not UTF-8 at each place, as a value and as a key.
+TEST(JSONSerializationWriting, EscapesAtEveryPlaceOfTextsOfEveryLength) {
+    struct Special {
+        const char* bytes;
+        const char* written; // nullptr: the text is refused
+    };
+    const Special specials[] = {{"\"", "\\\""},      {"\\", "\\\\"},   {"\n", "\\n"},
+                                {"\x01", "\\u0001"}, {"\x7f", "\x7f"}, {"\xC3\xA9", "\xC3\xA9"},
+                                {"\xFF", nullptr}};
+    for (std::size_t length = 0; length <= 25; ++length) {
+        for (std::size_t place = 0; place < length; ++place) {
+            for (const Special& special : specials) {
+                std::string text =
+                    std::string(place, 'a') + special.bytes + std::string(length - place - 1, 'b');
+                std::string expected = special.written ? "\"" + std::string(place, 'a') + special.written +
+                                                             std::string(length - place - 1, 'b') + "\""
+                                                       : "";
+                std::string asValue = write(Array{text, text});
+                std::string asKey = write(Dictionary{{text, Object()}, {"k", Object()}});
+                if (!special.written) {
+                    EXPECT_EQ(asValue, "(error) JSON text cannot be written: a text is not valid UTF-8.")
+                        << text;
+                    EXPECT_EQ(asKey, asValue) << text;
+                    continue;
+                }
+                EXPECT_EQ(asValue, "[" + expected + "," + expected + "]") << text;
+                EXPECT_EQ(asKey, "{" + expected + ":null,\"k\":null}") << text;
+            }
+        }
+        std::string plain(length, 'c');
+        EXPECT_EQ(write(Array{plain}), "[\"" + plain + "\"]");
+    }
+}
+
 TEST(JSONSerializationWriting, Numbers) {
     struct Case {
         Number number;
