@@ -137,10 +137,43 @@ bool JSONTextWriter::writeNumber(const Number& number) {
     return true;
 }
 
+// Texts of up to sixteen bytes (most keys, many values) are one or two words, the second overlapping the
+// first, stored whole when none of their bytes needs an escape.
+bool JSONTextWriter::writeText(std::string_view text, char before, char after) {
+    std::size_t size = text.size();
+    if (size > 16)
+        return writeAnyText(text, before, after);
+    std::uint64_t first;
+    std::uint64_t last;
+    if (size >= 8) {
+        std::memcpy(&first, text.data(), sizeof first);
+        std::memcpy(&last, text.data() + size - 8, sizeof last);
+    } else {
+        first = last = loadShort(text.data(), size);
+    }
+    if (needsEscape(first) || needsEscape(last))
+        return writeAnyText(text, before, after);
+    char* out = room(size + 4 + 8);
+    *out = before;
+    out += before != 0;
+    *out++ = '"';
+    std::memcpy(out, &first, sizeof first);
+    if (size >= 8)
+        std::memcpy(out + size - 8, &last, sizeof last);
+    out += size;
+    *out++ = '"';
+    *out = after;
+    out += after != 0;
+    used_ = static_cast<std::size_t>(out - reinterpret_cast<char*>(out_.data()));
+    if (((first | last) & 0x8080808080808080) && !simdjson::validate_utf8(text.data(), size))
+        return fail("a text is not valid UTF-8");
+    return true;
+}
+
 // Runs of eight bytes that need no escape are copied a word at a time as they are scanned, the last few
 // bytes as one word too. The UTF-8 check runs only when the scan met a byte beyond ASCII; a failed check
 // fails the whole document, so what was written before it does not matter.
-bool JSONTextWriter::writeText(std::string_view text, char before, char after) {
+bool JSONTextWriter::writeAnyText(std::string_view text, char before, char after) {
     const char* next = text.data();
     const char* end = next + text.size();
     // Room for the text, its quotes, the characters around and a last word stored whole; each escape asks

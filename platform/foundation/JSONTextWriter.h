@@ -62,6 +62,7 @@ private:
     bool writeNumber(const Number& number);
     /// `text` quoted, with `before` ahead of it and `after` behind it unless they are 0.
     bool writeText(std::string_view text, char before = 0, char after = 0);
+    bool writeAnyText(std::string_view text, char before, char after);
     char* writeEscape(char* out, unsigned char c, std::size_t left);
     bool checkDepth(std::size_t depth);
     bool writeArray(const Array& array, std::size_t depth);
