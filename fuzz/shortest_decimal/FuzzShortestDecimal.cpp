@@ -1,5 +1,5 @@
 // Any bytes, read as a decimal text and as the bits of a double: the value and its two neighbours are
-// written byte for byte as std::to_chars writes them.
+// written byte for byte as std::to_chars writes them; the bits read as integers of either sign too.
 #include "platform/foundation/ShortestDecimal.h"
 
 #include <charconv>
@@ -13,16 +13,20 @@ using namespace foundation;
 
 namespace {
 
-void checkOne(double value) {
-    if (!std::isfinite(value))
-        return;
+// `write` writes `value` byte for byte as std::to_chars does.
+template <typename Value, typename Write> void checkSame(Value value, Write write) {
     char expected[64];
     char written[64];
     char* expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
-    char* writtenEnd = writeShortestDecimal(written, value);
+    char* writtenEnd = write(written, value);
     if (writtenEnd - written != expectedEnd - expected ||
         std::memcmp(written, expected, static_cast<std::size_t>(expectedEnd - expected)) != 0)
         std::abort();
+}
+
+void checkOne(double value) {
+    if (std::isfinite(value))
+        checkSame(value, writeShortestDecimal);
 }
 
 // Texts with few decimals meet the quick road, their neighbours the general one.
@@ -43,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (size >= sizeof value) {
         std::memcpy(&value, bytes, sizeof value);
         checkAround(value);
+        std::uint64_t bits;
+        std::memcpy(&bits, bytes, sizeof bits);
+        checkSame(bits, [](char* out, std::uint64_t integer) { return writeDecimalInteger(out, integer); });
+        checkSame(static_cast<std::int64_t>(bits),
+                  [](char* out, std::int64_t integer) { return writeDecimalInteger(out, integer); });
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/JSONSerialization.h"
 #include "platform/foundation/JSONTextReader.h"
-#include "platform/foundation/ShortestDecimal.h"
 
 #include <algorithm>
 #include <array>
@@ -122,15 +121,13 @@ bool JSONTextWriter::writeValue(const Object& object, std::size_t depth) {
 }
 
 bool JSONTextWriter::writeNumber(const Number& number) {
-    if (number.isBoolean()) {
-        append(number.boolValue() ? "true" : "false");
-        return true;
-    }
     if (number.isFloatingPoint() && !std::isfinite(number.doubleValue()))
         return fail("NaN and infinite numbers have no JSON form");
     char* first = room(Number::kMaximumDecimalLength);
-    if (number.encoding() == Number::Encoding::Double) {
-        used_ += static_cast<std::size_t>(writeShortestDecimal(first, number.doubleValue()) - first);
+    if (number.isBoolean()) {
+        bool value = number.boolValue();
+        std::memcpy(first, value ? "true" : "false", 5);
+        used_ += value ? 4 : 5;
         return true;
     }
     used_ += static_cast<std::size_t>(number.writeDecimal(first) - first);
@@ -260,6 +257,7 @@ bool JSONTextWriter::writeArray(const Array& array, std::size_t depth) {
     }
     append('[');
     std::size_t start = used_;
+    std::size_t count = array.size();
     std::size_t done = 0;
     for (const Object& item : array) {
         if (done != 0)
@@ -267,7 +265,7 @@ bool JSONTextWriter::writeArray(const Array& array, std::size_t depth) {
         newLine(depth);
         if (!writeValue(item, depth))
             return false;
-        forecast(start, ++done, array.size());
+        forecast(start, ++done, count);
     }
     newLine(depth - 1);
     append(']');

@@ -134,21 +134,20 @@ float Number::floatValue() const {
     return static_cast<float>(doubleValue());
 }
 
-bool Number::boolValue() const {
-    if (isFloatingPoint())
-        return floating_ != 0.0;
-    return isUnsigned() ? unsigned_ != 0 : signed_ != 0;
-}
-
 char* Number::writeDecimal(char* first) const {
-    char* last = first + kMaximumDecimalLength;
-    if (encoding_ == Encoding::Float)
-        return std::to_chars(first, last, static_cast<float>(floating_)).ptr;
-    if (encoding_ == Encoding::Double)
+    switch (encoding_) {
+    case Encoding::Float:
+        return std::to_chars(first, first + kMaximumDecimalLength, static_cast<float>(floating_)).ptr;
+    case Encoding::Double:
         return writeShortestDecimal(first, floating_);
-    if (isUnsigned())
-        return std::to_chars(first, last, unsigned_).ptr;
-    return std::to_chars(first, last, signed_).ptr;
+    case Encoding::UnsignedChar:
+    case Encoding::UnsignedShort:
+    case Encoding::UnsignedInt:
+    case Encoding::UnsignedLongLong:
+        return writeDecimalInteger(first, unsigned_);
+    default:
+        return writeDecimalInteger(first, signed_);
+    }
 }
 
 std::string Number::stringValue() const {

@@ -74,7 +74,11 @@ public:
             return floating_;
         return isUnsigned() ? static_cast<double>(unsigned_) : static_cast<double>(signed_);
     }
-    bool boolValue() const;
+    bool boolValue() const {
+        if (isFloatingPoint())
+            return floating_ != 0.0;
+        return isUnsigned() ? unsigned_ != 0 : signed_ != 0;
+    }
 
     /// Decimal text: integers exactly, floating values in their shortest round-trip form.
     std::string stringValue() const;

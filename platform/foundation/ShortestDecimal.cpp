@@ -188,4 +188,17 @@ char* writeShortestDecimal(char* first, double value) {
     return writeFewDecimals(out, few);
 }
 
+char* writeDecimalInteger(char* first, std::uint64_t value) {
+    int count = value == 0 ? 1 : digitCount(value);
+    writeDigits(first, value, count);
+    return first + count;
+}
+
+char* writeDecimalInteger(char* first, std::int64_t value) {
+    if (value >= 0)
+        return writeDecimalInteger(first, static_cast<std::uint64_t>(value));
+    *first = '-';
+    return writeDecimalInteger(first + 1, 0 - static_cast<std::uint64_t>(value));
+}
+
 } // namespace foundation

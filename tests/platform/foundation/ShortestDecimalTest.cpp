@@ -25,6 +25,16 @@ std::string written(double value) {
     return std::string(text, writeShortestDecimal(text, value));
 }
 
+template <typename Integer> std::string toCharsInteger(Integer value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+template <typename Integer> std::string writtenInteger(Integer value) {
+    char text[32];
+    return std::string(text, writeDecimalInteger(text, value));
+}
+
 double below(double value) {
     return std::nextafter(value, -std::numeric_limits<double>::infinity());
 }
@@ -112,4 +122,29 @@ TEST(ShortestDecimalTest, WritesWhatToCharsWritesForManyDoubles) {
             ADD_FAILURE() << toChars(value) << " written as " << written(value);
         }
     }
+}
+
+// Every power of ten and its neighbours (where the digit count changes), both ends of both widths, and
+// random widths.
+TEST(ShortestDecimalTest, WritesIntegersAsToCharsDoes) {
+    std::vector<std::uint64_t> values = {0, std::numeric_limits<std::uint64_t>::max(),
+                                         std::numeric_limits<std::uint64_t>::max() - 1};
+    for (std::uint64_t power = 1; power <= 10000000000000000000u; power *= 10) {
+        values.insert(values.end(), {power - 1, power, power + 1});
+        if (power == 10000000000000000000u)
+            break;
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(random() >> (random() % 64));
+    for (std::uint64_t value : values) {
+        EXPECT_EQ(writtenInteger(value), toCharsInteger(value));
+        auto asSigned = static_cast<std::int64_t>(value);
+        EXPECT_EQ(writtenInteger(asSigned), toCharsInteger(asSigned));
+        if (asSigned != std::numeric_limits<std::int64_t>::min()) {
+            EXPECT_EQ(writtenInteger(-asSigned), toCharsInteger(-asSigned)) << asSigned;
+        }
+    }
+    EXPECT_EQ(writtenInteger(std::numeric_limits<std::int64_t>::min()),
+              toCharsInteger(std::numeric_limits<std::int64_t>::min()));
 }
