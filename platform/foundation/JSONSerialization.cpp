@@ -3,6 +3,7 @@
 #include "platform/foundation/DocumentArena.h"
 #include "platform/foundation/JSONTextReader.h"
 #include "platform/foundation/JSONTextWriter.h"
+#include "platform/foundation/KeyList.h"
 
 #include <cstring>
 #include <memory>
@@ -46,6 +47,13 @@ simdjson::dom::parser* reusedParser() {
     return parser.get();
 }
 
+std::string_view tapeText(const std::uint8_t* strings, std::uint64_t word) {
+    const std::uint8_t* at = strings + (word & simdjson::internal::JSON_VALUE_MASK);
+    std::uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), length};
+}
+
 // Builds the object graph of a parsed document in one walk over the parser's tape, with a stack of the lists
 // and maps still open. Every list, map and long text goes into the arena, where the nodes hold no references.
 class TapeGraphBuilder {
@@ -67,14 +75,9 @@ public:
                     open_.pop_back();
                     continue;
                 }
-                if (container.owner) {
-                    auto* entry = new (container.next) Dictionary::Entry(text(i++), Object());
-                    container.next = entry + 1;
-                    slot = &entry->second;
-                } else {
-                    slot = static_cast<Object*>(container.next);
-                    container.next = slot + 1;
-                }
+                if (container.owner)
+                    keys_.push_back(textAt(i++));
+                slot = container.next++;
             }
             i = place(i, slot);
         }
@@ -83,12 +86,12 @@ public:
 
 private:
     // A list or map being filled: where its next node goes, and for a map the node that gets it once its
-    // entries are all in.
+    // entries are all in, and where its keys start on the stack of keys.
     struct Container {
-        void* next;
+        Object* next;
         Object* owner;
         DocumentArena::Place place;
-        std::uint32_t count;
+        std::size_t firstKey;
     };
 
     char typeAt(std::size_t i) const { return static_cast<char>(tape_[i] >> 56); }
@@ -138,7 +141,7 @@ private:
         }
         DocumentArena::Place place = arena_.allocate(count * sizeof(Object), alignof(Object));
         new (slot) Object(Array::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count)));
-        open_.push_back({place.address, nullptr, place, static_cast<std::uint32_t>(count)});
+        open_.push_back({reinterpret_cast<Object*>(place.address), nullptr, place, 0});
         return i;
     }
 
@@ -148,21 +151,21 @@ private:
             new (slot) Object(Dictionary());
             return pastCloseOf(i) - 1;
         }
-        DocumentArena::Place place =
-            arena_.allocate(Dictionary::placedBytes(count), alignof(Dictionary::Entry));
+        DocumentArena::Place place = arena_.allocate(Dictionary::placedBytes(count), alignof(Object));
         new (slot) Object();
-        open_.push_back({place.address, slot, place, static_cast<std::uint32_t>(count)});
+        open_.push_back({Dictionary::placedValues(place.address), slot, place, keys_.size()});
         return i;
     }
 
-    // A map becomes a node once its entries are in, as merging repeated keys may shorten it.
+    // A map becomes a node once its entries are in, as its keys pick its key list, and merging repeated
+    // keys may shorten it. Its keys are the last on the stack, above those of the maps holding it.
     void close(const Container& container) {
-        if (container.owner)
-            new (container.owner) Object(placedMap(container.place, container.count));
-    }
-
-    static Dictionary placedMap(DocumentArena::Place place, std::uint32_t count) {
-        return Dictionary::placedIn(place.chunk, place.offset, count);
+        if (!container.owner)
+            return;
+        new (container.owner)
+            Object(Dictionary::placedIn(container.place.chunk, container.place.offset,
+                                        std::span(keys_).subspan(container.firstKey), lists_));
+        keys_.resize(container.firstKey);
     }
 
     // The number of elements (or of entries) of the list or map opening at `i`. The tape counts up to a
@@ -192,17 +195,8 @@ private:
         }
     }
 
-    Text text(std::size_t i) {
-        const std::uint8_t* at = strings_ + payloadAt(i);
-        std::uint32_t length;
-        std::memcpy(&length, at, sizeof length);
-        std::string_view bytes(reinterpret_cast<const char*>(at + sizeof length), length);
-        if (length <= Text::kInPlaceLength)
-            return Text(bytes);
-        DocumentArena::Place place = arena_.allocate(length, 1);
-        std::memcpy(place.address, bytes.data(), length);
-        return Text::placedIn(place.chunk, place.offset, length);
-    }
+    std::string_view textAt(std::size_t i) const { return tapeText(strings_, tape_[i]); }
+    Text text(std::size_t i) { return Text::placedCopy(arena_, textAt(i)); }
 
     static constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
 
@@ -210,18 +204,53 @@ private:
     const std::uint8_t* strings_;
     DocumentArena& arena_;
     std::vector<Container> open_;
+    KeyListCache lists_{arena_};
+    std::vector<std::string_view> keys_;
 };
 
+// The keys of the map that opens at `start` on the tape, in their order; a list or map under a key is passed
+// over to the word after its end.
+void tapeKeys(const std::uint64_t* tape, const std::uint8_t* strings, std::size_t start,
+              std::vector<std::string_view>& keys) {
+    keys.clear();
+    for (std::size_t i = start + 1; static_cast<char>(tape[i] >> 56) != '}';) {
+        keys.push_back(tapeText(strings, tape[i]));
+        const std::uint64_t value = tape[i + 1];
+        switch (static_cast<char>(value >> 56)) {
+        case '[':
+        case '{':
+            i = static_cast<std::uint32_t>(value);
+            break;
+        case 'l':
+        case 'u':
+        case 'd':
+            i += 3;
+            break;
+        default:
+            i += 2;
+            break;
+        }
+    }
+}
+
 // The bytes the graph of the parsed document takes in an arena, read off the parser's tape: a node per list
-// element, a map's entries and index, the texts too long to be held in place, and alignment. Counting stops
-// at `enough`; a list too long for the tape to count has already reached it.
+// element, a map's values, the key lists its maps do not share, and the texts too long to be held in place,
+// all in whole words. Counting stops at `enough`; a list too long for the tape to count has already reached
+// it.
 std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enough) {
     const std::uint64_t* tape = parser.doc.tape.get();
     const std::uint8_t* strings = parser.doc.string_buf.get();
     constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
     const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
+    // The builder takes a map's key list once its values are in, so the lists are met here at each map's
+    // end, in the same order, and the sizer shares exactly what the builder will.
+    KeyListSizer lists;
+    std::vector<std::size_t> openMaps;
+    std::vector<std::string_view> keys;
     std::size_t bytes = 0;
-    for (std::size_t i = 1; i < end && bytes < enough; ++i) {
+    // Keys live in key lists: the walk meets them again as texts, and must not count them twice.
+    std::size_t keyBytes = 0;
+    for (std::size_t i = 1; i < end && bytes < enough + keyBytes; ++i) {
         const std::uint64_t word = tape[i];
         switch (static_cast<char>(word >> 56)) {
         case '[':
@@ -229,18 +258,28 @@ std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enoug
             const std::uint64_t count = (word >> 32) & kSaturatedCount;
             if (count == kSaturatedCount)
                 return enough;
-            bytes += alignof(Object) - 1 +
-                     (static_cast<char>(word >> 56) == '[' ? count * sizeof(Object)
-                                                           : Dictionary::placedBytes(count));
+            if (static_cast<char>(word >> 56) == '[') {
+                bytes += count * sizeof(Object);
+                break;
+            }
+            openMaps.push_back(i);
+            if (count != 0)
+                bytes += Dictionary::placedBytes(count);
             break;
         }
-        case '"': {
-            std::uint32_t length;
-            std::memcpy(&length, strings + (word & simdjson::internal::JSON_VALUE_MASK), sizeof length);
-            if (length > Text::kInPlaceLength)
-                bytes += length;
+        case '}': {
+            tapeKeys(tape, strings, openMaps.back(), keys);
+            openMaps.pop_back();
+            if (keys.empty())
+                break;
+            bytes += lists.bytesFor(keys);
+            for (std::string_view key : keys)
+                keyBytes += Text::placedBytes(key.size());
             break;
         }
+        case '"':
+            bytes += Text::placedBytes(tapeText(strings, word).size());
+            break;
         case 'l':
         case 'u':
         case 'd':
@@ -250,7 +289,7 @@ std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enoug
             break;
         }
     }
-    return bytes;
+    return bytes - std::min(bytes, keyBytes);
 }
 
 std::optional<Object> readFast(std::string_view text) {

@@ -272,7 +272,7 @@ bool JSONTextWriter::writeArray(const Array& array, std::size_t depth) {
     return true;
 }
 
-bool JSONTextWriter::writeEntry(const Dictionary::Entry& entry, bool first, std::size_t depth) {
+bool JSONTextWriter::writeEntry(Dictionary::EntryRef entry, bool first, std::size_t depth) {
     if (!pretty_) {
         // The map's opening brace or the comma rides along with the key.
         if (!writeText(entry.first, first ? '{' : ',', ':'))
@@ -300,11 +300,11 @@ bool JSONTextWriter::writeDictionary(const Dictionary& dictionary, std::size_t d
     std::size_t start = used_;
     std::size_t count = dictionary.size();
     if (sorted_) {
-        std::vector<const Dictionary::Entry*> entries;
+        std::vector<Dictionary::Iterator> entries;
         entries.reserve(count);
-        for (const Dictionary::Entry& entry : dictionary)
-            entries.push_back(&entry);
-        std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        for (auto entry = dictionary.begin(); entry != dictionary.end(); ++entry)
+            entries.push_back(entry);
+        std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return a->first < b->first; });
         for (std::size_t done = 0; done < count; ++done) {
             if (!writeEntry(*entries[done], done == 0, depth))
                 return false;
@@ -312,7 +312,7 @@ bool JSONTextWriter::writeDictionary(const Dictionary& dictionary, std::size_t d
         }
     } else {
         std::size_t done = 0;
-        for (const Dictionary::Entry& entry : dictionary) {
+        for (Dictionary::EntryRef entry : dictionary) {
             if (!writeEntry(entry, done == 0, depth))
                 return false;
             forecast(start, ++done, count);

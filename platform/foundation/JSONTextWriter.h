@@ -67,7 +67,7 @@ private:
     bool checkDepth(std::size_t depth);
     bool writeArray(const Array& array, std::size_t depth);
     bool writeDictionary(const Dictionary& dictionary, std::size_t depth);
-    bool writeEntry(const Dictionary::Entry& entry, bool first, std::size_t depth);
+    bool writeEntry(Dictionary::EntryRef entry, bool first, std::size_t depth);
 
     bool pretty_;
     bool sorted_;

@@ -2,21 +2,27 @@
 
 #include <new>
 #include <ostream>
-#include <unordered_map>
 
 namespace foundation {
 
 struct Dictionary::Storage final : SharedBlock {
-    std::vector<Entry> entries;
+    std::vector<Text> keys;
+    std::vector<Object> values;
     // Built by the writer as the map grows, so concurrent readers of a shared map never build it.
     std::vector<std::uint32_t> slots;
+
+    void index() {
+        slots.assign(KeyList::slotCountFor(keys.size()), 0);
+        KeyList::buildIndex(keys.data(), keys.size(), slots.data(), slots.size());
+    }
+};
+
+// A map in an arena: its key list, then its values.
+struct PlacedMap {
+    const KeyList* keys;
 };
 
 namespace {
-
-std::size_t keyHash(std::string_view key) {
-    return std::hash<std::string_view>{}(key);
-}
 
 // Deep equality walks the two graphs with a stack of pairs still to compare, so nesting depth never
 // becomes call depth.
@@ -39,6 +45,12 @@ bool pushEntryPairs(const Dictionary& left, const Dictionary& right, ObjectPairs
         return true;
     if (left.size() != right.size())
         return false;
+    if (left.size() && &left.begin()->first == &right.begin()->first) {
+        // One key list: the values line up.
+        for (auto mine = left.begin(), theirs = right.begin(); mine != left.end(); ++mine, ++theirs)
+            pending.emplace_back(&mine->second, &theirs->second);
+        return true;
+    }
     for (const auto& [key, value] : left) {
         const Object* theirs = right.find(key);
         if (!theirs)
@@ -129,6 +141,14 @@ bool Array::operator==(const Array& other) const {
     return pushElementPairs(*this, other, pending) && drainEqual(pending);
 }
 
+Text Text::placedCopy(DocumentArena& arena, std::string_view text) {
+    if (text.size() <= kInPlaceLength)
+        return Text(text);
+    DocumentArena::Place place = arena.allocate(placedBytes(text.size()), alignof(Text));
+    std::memcpy(place.address, text.data(), text.size());
+    return Text(place.chunk, place.offset, static_cast<std::uint32_t>(text.size()));
+}
+
 Dictionary::Dictionary(std::initializer_list<Entry> entries) : Dictionary() {
     for (const auto& [key, value] : entries)
         set(key, value);
@@ -138,171 +158,113 @@ Dictionary::Dictionary(std::vector<Entry> entries) : Dictionary() {
     if (entries.empty())
         return;
     Storage& storage = mutableStorage();
-    storage.entries = std::move(entries);
-    std::size_t count = storage.entries.size();
+    storage.keys.reserve(entries.size());
+    storage.values.reserve(entries.size());
+    for (auto& [key, value] : entries) {
+        storage.keys.push_back(std::move(key));
+        storage.values.push_back(std::move(value));
+    }
+    std::size_t count = entries.size();
     bool unique = true;
-    if (count <= kScannedSize) {
-        unique = !hasRepeatedKey(storage.entries.data(), count);
+    if (count <= KeyList::kScannedSize) {
+        unique = !KeyList::hasRepeatedKey(storage.keys.data(), count);
     } else {
-        storage.slots.assign(slotCountFor(count), 0);
-        unique = buildIndex(storage.entries.data(), count, storage.slots.data(), storage.slots.size());
+        storage.slots.assign(KeyList::slotCountFor(count), 0);
+        unique = KeyList::buildIndex(storage.keys.data(), count, storage.slots.data(), storage.slots.size());
     }
     if (unique)
         return;
-    std::vector<Entry> repeated = std::move(storage.entries);
+    std::vector<Text> keys = std::move(storage.keys);
+    std::vector<Object> values = std::move(storage.values);
     *this = Dictionary();
-    reserve(repeated.size());
-    for (auto& [key, value] : repeated)
-        set(std::move(key), std::move(value));
-}
-
-std::size_t Dictionary::slotCountFor(std::size_t count) {
-    std::size_t slots = 2 * kScannedSize;
-    while (slots < 2 * count)
-        slots *= 2;
-    return slots;
+    reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        set(std::move(keys[i]), std::move(values[i]));
 }
 
 std::size_t Dictionary::placedBytes(std::size_t count) {
-    return count * sizeof(Entry) + (count > kScannedSize ? slotCountFor(count) * sizeof(std::uint32_t) : 0);
+    return sizeof(PlacedMap) + count * sizeof(Object);
 }
 
-Dictionary Dictionary::placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count) {
-    auto* entries = reinterpret_cast<Entry*>(reinterpret_cast<char*>(chunk) + offset);
-    bool unique = count <= kScannedSize ? !hasRepeatedKey(entries, count) : indexPlaced(entries, count);
-    if (!unique) {
-        count = static_cast<std::uint32_t>(mergeRepeatedKeys(entries, count));
-        if (count > kScannedSize)
-            indexPlaced(entries, count);
-    }
-    return Dictionary(chunk, offset, count);
+Object* Dictionary::placedValues(char* address) {
+    static_assert(sizeof(PlacedMap) % alignof(Object) == 0, "the values follow the key list, aligned");
+    return reinterpret_cast<Object*>(address + sizeof(PlacedMap));
 }
 
-bool Dictionary::indexPlaced(Entry* entries, std::size_t count) {
-    auto* slots = reinterpret_cast<std::uint32_t*>(entries + count);
-    std::size_t slotCount = slotCountFor(count);
-    std::memset(slots, 0, slotCount * sizeof(std::uint32_t));
-    return buildIndex(entries, count, slots, slotCount);
-}
-
-// Nodes inside an arena hold no references, so they are moved over without being destroyed.
-std::size_t Dictionary::mergeRepeatedKeys(Entry* entries, std::size_t count) {
-    std::unordered_map<std::string_view, std::size_t> places;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto [place, added] = places.try_emplace(entries[i].first.view(), kept);
-        if (!added) {
-            new (&entries[place->second].second) Object(std::move(entries[i].second));
-            continue;
-        }
-        if (kept != i) {
-            new (&entries[kept]) Entry(std::move(entries[i]));
-            // The map's key views the moved text's bytes, which stay where they are unless held in place.
-            places.erase(place);
-            places.emplace(entries[kept].first.view(), kept);
-        }
-        ++kept;
-    }
-    return kept;
-}
-
-bool Dictionary::hasRepeatedKey(const Entry* entries, std::size_t count) {
-    for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (entries[j].first == entries[i].first)
-                return true;
+// Nodes inside an arena hold no references, so a repeated key's value is moved over the earlier one
+// without destroying it. Each value moves to a place at or before its own, so one pass in order does it.
+Dictionary Dictionary::placedIn(ArenaChunk* chunk, std::uint32_t offset,
+                                std::span<const std::string_view> keys, KeyListCache& lists) {
+    const KeyList* list = lists.listFor(keys);
+    char* address = reinterpret_cast<char*>(chunk) + offset;
+    new (address) PlacedMap{list};
+    if (const std::uint32_t* places = list->places()) {
+        Object* values = placedValues(address);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (places[i] != i)
+                new (&values[places[i]]) Object(std::move(values[i]));
         }
     }
-    return false;
-}
-
-// False when two entries share a key. The table is at most half full, so a free slot is always found.
-bool Dictionary::buildIndex(const Entry* entries, std::size_t count, std::uint32_t* slots,
-                            std::size_t slotCount) {
-    const std::size_t mask = slotCount - 1;
-    for (std::size_t position = 0; position < count; ++position) {
-        std::string_view key = entries[position].first.view();
-        std::size_t slot = keyHash(key) & mask;
-        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
-            if (entries[slots[slot] - 1].first.view() == key)
-                return false;
-        }
-        slots[slot] = static_cast<std::uint32_t>(position + 1);
-    }
-    return true;
+    return Dictionary(chunk, offset, static_cast<std::uint32_t>(list->size()));
 }
 
 std::size_t Dictionary::size() const {
     if (form_ == kInArena)
         return count();
-    return form_ == kOwnBlock ? static_cast<const Storage*>(block())->entries.size() : 0;
+    return form_ == kOwnBlock ? static_cast<const Storage*>(block())->keys.size() : 0;
 }
 
-const Dictionary::Entry* Dictionary::begin() const {
+const KeyList* Dictionary::keyList() const {
+    return reinterpret_cast<const PlacedMap*>(placed())->keys;
+}
+
+const Text* Dictionary::keys() const {
     if (form_ == kInArena)
-        return reinterpret_cast<const Entry*>(placed());
-    return form_ == kOwnBlock ? static_cast<const Storage*>(block())->entries.data() : nullptr;
+        return keyList()->keys();
+    return form_ == kOwnBlock ? static_cast<const Storage*>(block())->keys.data() : nullptr;
 }
 
-const Dictionary::Entry* Dictionary::end() const {
-    return begin() + size();
+const Object* Dictionary::values() const {
+    if (form_ == kInArena)
+        return placedValues(const_cast<char*>(placed()));
+    return form_ == kOwnBlock ? static_cast<const Storage*>(block())->values.data() : nullptr;
 }
 
-Dictionary::Index Dictionary::index() const {
-    if (form_ == kInArena) {
-        if (count() <= kScannedSize)
-            return {};
-        return {reinterpret_cast<const std::uint32_t*>(begin() + count()), slotCountFor(count()) - 1};
-    }
+Dictionary::Iterator Dictionary::begin() const {
+    return Iterator(keys(), values());
+}
+
+Dictionary::Iterator Dictionary::end() const {
+    return begin() + static_cast<std::ptrdiff_t>(size());
+}
+
+KeyList::Index Dictionary::index() const {
+    if (form_ == kInArena)
+        return keyList()->index();
     if (form_ != kOwnBlock)
         return {};
     const std::vector<std::uint32_t>& slots = static_cast<const Storage*>(block())->slots;
-    return slots.empty() ? Index{} : Index{slots.data(), slots.size() - 1};
+    return slots.empty() ? KeyList::Index{} : KeyList::Index{slots.data(), slots.size() - 1};
 }
 
 std::size_t Dictionary::position(std::string_view key) const {
-    const Entry* entries = begin();
-    Index found = index();
-    if (!found.slots) {
-        std::size_t count = size();
-        if (key.size() <= Text::kInPlaceLength) {
-            const Text probe(key);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (entries[i].first == probe)
-                    return i;
-            }
-            return kAbsent;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (entries[i].first.view() == key)
-                return i;
-        }
-        return kAbsent;
-    }
-    for (std::size_t slot = keyHash(key) & found.mask;; slot = (slot + 1) & found.mask) {
-        std::uint32_t entry = found.slots[slot];
-        if (entry == 0)
-            return kAbsent;
-        if (entries[entry - 1].first.view() == key)
-            return entry - 1;
-    }
+    return KeyList::position(keys(), size(), index(), key);
 }
 
 const Object* Dictionary::find(std::string_view key) const {
     std::size_t found = position(key);
-    return found == kAbsent ? nullptr : &begin()[found].second;
+    return found == KeyList::kAbsent ? nullptr : &values()[found];
 }
 
 Dictionary::Storage& Dictionary::mutableStorage() {
     if (form_ == kOwnBlock && block()->isUnique())
         return *static_cast<Storage*>(block());
     auto* storage = new Storage();
-    storage->entries.assign(begin(), end());
-    if (storage->entries.size() > kScannedSize) {
-        storage->slots.assign(slotCountFor(storage->entries.size()), 0);
-        buildIndex(storage->entries.data(), storage->entries.size(), storage->slots.data(),
-                   storage->slots.size());
-    }
+    storage->keys.assign(keys(), keys() + size());
+    storage->values.assign(values(), values() + size());
+    // The same keys in the same order: the index carries over.
+    if (KeyList::Index shared = index(); shared.slots)
+        storage->slots.assign(shared.slots, shared.slots + shared.mask + 1);
     *this = Dictionary(static_cast<SharedBlock*>(storage));
     return *storage;
 }
@@ -310,45 +272,41 @@ Dictionary::Storage& Dictionary::mutableStorage() {
 void Dictionary::set(Text key, Object value) {
     std::size_t found = position(key.view());
     Storage& storage = mutableStorage();
-    if (found != kAbsent) {
-        storage.entries[found].second = std::move(value);
+    if (found != KeyList::kAbsent) {
+        storage.values[found] = std::move(value);
         return;
     }
-    storage.entries.emplace_back(std::move(key), std::move(value));
-    std::size_t count = storage.entries.size();
-    if (count <= kScannedSize)
+    storage.keys.push_back(std::move(key));
+    storage.values.push_back(std::move(value));
+    std::size_t count = storage.keys.size();
+    if (count <= KeyList::kScannedSize)
         return;
     if (2 * count > storage.slots.size()) {
-        storage.slots.assign(slotCountFor(count), 0);
-        buildIndex(storage.entries.data(), count, storage.slots.data(), storage.slots.size());
+        storage.index();
         return;
     }
-    // The new key is absent, so indexing only the new entry keeps the table whole.
-    const std::size_t mask = storage.slots.size() - 1;
-    std::size_t slot = keyHash(storage.entries.back().first.view()) & mask;
-    while (storage.slots[slot] != 0)
-        slot = (slot + 1) & mask;
-    storage.slots[slot] = static_cast<std::uint32_t>(count);
+    KeyList::addToIndex(storage.keys.back().view(), count - 1, storage.slots.data(), storage.slots.size());
 }
 
 void Dictionary::remove(std::string_view key) {
     std::size_t found = position(key);
-    if (found == kAbsent)
+    if (found == KeyList::kAbsent)
         return;
     Storage& storage = mutableStorage();
-    storage.entries.erase(storage.entries.begin() + static_cast<std::ptrdiff_t>(found));
-    std::size_t count = storage.entries.size();
-    if (count <= kScannedSize) {
+    storage.keys.erase(storage.keys.begin() + static_cast<std::ptrdiff_t>(found));
+    storage.values.erase(storage.values.begin() + static_cast<std::ptrdiff_t>(found));
+    if (storage.keys.size() <= KeyList::kScannedSize) {
         storage.slots.clear();
         storage.slots.shrink_to_fit();
         return;
     }
-    storage.slots.assign(slotCountFor(count), 0);
-    buildIndex(storage.entries.data(), count, storage.slots.data(), storage.slots.size());
+    storage.index();
 }
 
 void Dictionary::reserve(std::size_t count) {
-    mutableStorage().entries.reserve(count);
+    Storage& storage = mutableStorage();
+    storage.keys.reserve(count);
+    storage.values.reserve(count);
 }
 
 bool Dictionary::operator==(const Dictionary& other) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/DocumentArena.h"
+#include "platform/foundation/KeyList.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/SharedStorage.h"
 
@@ -9,8 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,6 +140,13 @@ public:
     static Text placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t length) {
         return Text(chunk, offset, length);
     }
+    /// A copy of `text` for a node inside `arena`: in place when short enough, else in the arena.
+    static Text placedCopy(DocumentArena& arena, std::string_view text);
+    /// Bytes placedCopy() takes in an arena for a text of `length` bytes: whole words, so that what follows
+    /// needs no padding and an arena can be sized exactly.
+    static std::size_t placedBytes(std::size_t length) {
+        return length <= kInPlaceLength ? 0 : (length + 7) & ~std::size_t{7};
+    }
 
     std::string_view view() const;
     operator std::string_view() const { return view(); }
@@ -217,30 +227,40 @@ private:
 };
 
 /// A shared, copy-on-write map from texts to objects that keeps insertion order and looks keys up in O(1):
-/// small maps by a scan of their few entries, larger ones through a hash index.
+/// small maps by a scan of their few entries, larger ones through a hash index. The maps read from one
+/// document with the same keys in the same order share one list of keys in its arena.
 class Dictionary : public PayloadRef {
 public:
     struct Entry;
+    /// An entry as iteration yields it.
+    struct EntryRef {
+        const Text& first;
+        const Object& second;
+    };
+    class Iterator;
 
     Dictionary() noexcept : PayloadRef(kTag) {}
     Dictionary(std::initializer_list<Entry> entries);
     /// Takes the entries over in their order; a repeated key keeps its first place and the last value.
     explicit Dictionary(std::vector<Entry> entries);
 
-    /// Bytes a map of `count` entries takes in an arena: the entries, then the index of a large map.
+    /// Bytes the values of a map of `count` entries take in an arena.
     static std::size_t placedBytes(std::size_t count);
-    /// The `count` entries at `offset` of `arena` (placedBytes(count) of room), for a node inside that
-    /// arena: it holds no reference. Builds the index of a large map there; a repeated key keeps its first
-    /// place and the last value.
-    static Dictionary placedIn(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count);
+    /// Where the values go in the room placedBytes() gave at `address`, in their order as read.
+    static Object* placedValues(char* address);
+    /// The map of `keys` as read, whose values wait at `offset` of `chunk`, for a node inside that arena: it
+    /// holds no reference. It shares its key list through `lists`; a repeated key keeps its first place and
+    /// the last value.
+    static Dictionary placedIn(ArenaChunk* chunk, std::uint32_t offset,
+                               std::span<const std::string_view> keys, KeyListCache& lists);
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
     /// The value under `key`, or nullptr.
     const Object* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
-    const Entry* begin() const;
-    const Entry* end() const;
+    Iterator begin() const;
+    Iterator end() const;
 
     /// Sets `key`; an existing key keeps its place and gets the new value.
     void set(Text key, Object value);
@@ -254,27 +274,16 @@ public:
 
 private:
     struct Storage;
-    // Up to this many entries a scan beats hashing, and most maps (a record from JSON) stay below it.
-    static constexpr std::size_t kScannedSize = 16;
-    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
     static constexpr std::uint8_t kTag = 4;
 
     explicit Dictionary(SharedBlock* block) : PayloadRef(kTag, block) {}
     Dictionary(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t count)
         : PayloadRef(kTag, chunk, offset, count) {}
 
-    // Open addressing over entry positions + 1 (0 = free slot); none while the map is scanned.
-    struct Index {
-        const std::uint32_t* slots = nullptr;
-        std::size_t mask = 0;
-    };
-    static std::size_t slotCountFor(std::size_t count);
-    static bool hasRepeatedKey(const Entry* entries, std::size_t count);
-    static bool buildIndex(const Entry* entries, std::size_t count, std::uint32_t* slots,
-                           std::size_t slotCount);
-    static bool indexPlaced(Entry* entries, std::size_t count);
-    static std::size_t mergeRepeatedKeys(Entry* entries, std::size_t count);
-    Index index() const;
+    const KeyList* keyList() const;
+    const Text* keys() const;
+    const Object* values() const;
+    KeyList::Index index() const;
     std::size_t position(std::string_view key) const;
     Storage& mutableStorage();
 };
@@ -400,10 +409,54 @@ private:
 static_assert(sizeof(Object) == 16);
 static_assert(Number::kObjectTag == static_cast<std::uint8_t>(Object::Kind::Number));
 
+/// An entry of a map made in code.
 struct Dictionary::Entry {
     Entry(Text key, Object value) noexcept : first(std::move(key)), second(std::move(value)) {}
     Text first;
     Object second;
+};
+
+/// Walks a map's keys and values side by side, in insertion order.
+class Dictionary::Iterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = EntryRef;
+    using difference_type = std::ptrdiff_t;
+    using reference = EntryRef;
+    struct pointer {
+        EntryRef entry;
+        const EntryRef* operator->() const { return &entry; }
+    };
+
+    Iterator() = default;
+    Iterator(const Text* key, const Object* value) : key_(key), value_(value) {}
+
+    EntryRef operator*() const { return {*key_, *value_}; }
+    pointer operator->() const { return {**this}; }
+    EntryRef operator[](difference_type n) const { return {key_[n], value_[n]}; }
+
+    Iterator& operator++() { return *this += 1; }
+    Iterator operator++(int) { return std::exchange(*this, *this + 1); }
+    Iterator& operator--() { return *this -= 1; }
+    Iterator operator--(int) { return std::exchange(*this, *this - 1); }
+    Iterator& operator+=(difference_type n) {
+        key_ += n;
+        value_ += n;
+        return *this;
+    }
+    Iterator& operator-=(difference_type n) { return *this += -n; }
+    friend Iterator operator+(Iterator at, difference_type n) { return at += n; }
+    friend Iterator operator+(difference_type n, Iterator at) { return at += n; }
+    friend Iterator operator-(Iterator at, difference_type n) { return at -= n; }
+    friend difference_type operator-(const Iterator& left, const Iterator& right) {
+        return left.key_ - right.key_;
+    }
+    friend bool operator==(const Iterator& left, const Iterator& right) { return left.key_ == right.key_; }
+    friend auto operator<=>(const Iterator& left, const Iterator& right) { return left.key_ <=> right.key_; }
+
+private:
+    const Text* key_ = nullptr;
+    const Object* value_ = nullptr;
 };
 
 namespace detail {
