@@ -70,6 +70,14 @@ JSONTextWriter::JSONTextWriter(unsigned options)
     : pretty_(options & JSONWritingOptions::PrettyPrinted),
       sorted_(options & JSONWritingOptions::SortedKeys) {}
 
+Data& JSONTextWriter::output() {
+    out_.resize(used_);
+    // A list whose first items foretold far more than the rest wrote: give the room back.
+    if (out_.capacity() > 2 * used_ + kRoomAhead)
+        out_.shrink_to_fit();
+    return out_;
+}
+
 bool JSONTextWriter::fail(std::string reason) {
     errorReason_ = std::move(reason);
     return false;
@@ -84,7 +92,7 @@ void JSONTextWriter::grow(std::size_t bytes) {
 
 void JSONTextWriter::reserveAtPace(std::size_t start, std::size_t done, std::size_t count) {
     std::size_t expected = used_ + (used_ - start) / done * (count - done);
-    expected += expected / 16 + kRoomAhead;
+    expected = std::min(expected + expected / 16, 8 * used_) + kRoomAhead;
     if (expected > out_.capacity())
         out_.reserve(expected);
 }

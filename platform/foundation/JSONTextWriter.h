@@ -19,10 +19,7 @@ public:
     /// Appends `object`'s text; false with errorReason() set when it has no JSON form.
     bool write(const Object& object) { return writeValue(object, 0); }
     /// What was written; the writer keeps no claim on it.
-    Data& output() {
-        out_.resize(used_);
-        return out_;
-    }
+    Data& output();
     /// Why write() failed, as a lowercase phrase.
     const std::string& errorReason() const { return errorReason_; }
 
@@ -47,16 +44,16 @@ private:
     }
     void newLine(std::size_t depth);
 
-    // After `done` of the `count` items of a long list or map, written from `start` on: the output is
-    // reserved for the whole at that pace and a sixteenth more, once instead of doubling on (each doubling
-    // copies all written so far, onto fresh pages).
+    // After a thirty-second and after a quarter of the `count` items of a long list or map, written from
+    // `start` on, the output is reserved for the whole at that pace and a sixteenth more, instead of doubling
+    // on (each doubling copies all written so far, onto fresh pages); never for more than eight times what
+    // is written, so a list whose first items are far longer than the rest asks for little.
     void forecast(std::size_t start, std::size_t done, std::size_t count) {
-        if (count >= kForecastCount && done == count / kForecastShare)
+        if (count >= kForecastCount && (done == count / 32 || done == count / 4))
             reserveAtPace(start, done, count);
     }
     void reserveAtPace(std::size_t start, std::size_t done, std::size_t count);
     static constexpr std::size_t kForecastCount = 1024;
-    static constexpr std::size_t kForecastShare = 32;
 
     bool writeValue(const Object& object, std::size_t depth);
     bool writeNumber(const Number& number);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace foundation;
 
@@ -302,6 +303,18 @@ TEST(JSONSerializationWriting, EscapesAtEveryPlaceOfTextsOfEveryLength) {
         std::string plain(length, 'c');
         EXPECT_EQ(write(Array{plain}), "[\"" + plain + "\"]");
     }
+}
+
+// The output is reserved ahead from a long list's first items; when the rest are far shorter, the written
+// data does not keep that room.
+TEST(JSONSerializationWriting, KeepsNoFarLargerRoomThanItWrote) {
+    std::vector<Object> items(4096, Object(""));
+    for (std::size_t i = 0; i < 128; ++i)
+        items[i] = Object(std::string(100000, 'x'));
+    std::optional<Data> data = JSONSerialization::dataWithJSONObject(Array(std::move(items)));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->size(), 128 * 100003 + 3968 * 3 + 1);
+    EXPECT_LE(data->capacity(), 2 * data->size());
 }
 
 TEST(JSONSerializationWriting, Numbers) {
