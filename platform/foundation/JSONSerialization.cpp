@@ -107,7 +107,7 @@ private:
         case '{':
             return openMap(i, slot);
         case '"':
-            new (slot) Object(text(i));
+            placeText(i, slot);
             return i;
         case 'l':
             new (slot) Object(Number::withLongLong(static_cast<std::int64_t>(tape_[i + 1])));
@@ -196,7 +196,17 @@ private:
     }
 
     std::string_view textAt(std::size_t i) const { return tapeText(strings_, tape_[i]); }
-    Text text(std::size_t i) { return Text::placedCopy(arena_, textAt(i)); }
+
+    // A short text is made in its node from the parser's string buffer, which keeps room past its last
+    // string.
+    void placeText(std::size_t i, Object* slot) {
+        static_assert(simdjson::SIMDJSON_PADDING >= Text::kInPlaceLength);
+        std::string_view bytes = textAt(i);
+        if (bytes.size() <= Text::kInPlaceLength)
+            new (slot) Object(Text::RoomyBytes{bytes.data(), bytes.size()});
+        else
+            new (slot) Object(Text::placedCopy(arena_, bytes));
+    }
 
     static constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
 

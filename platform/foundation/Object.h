@@ -5,6 +5,7 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/SharedStorage.h"
 
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <cstring>
@@ -147,6 +148,14 @@ public:
     static std::size_t placedBytes(std::size_t length) {
         return length <= kInPlaceLength ? 0 : (length + 7) & ~std::size_t{7};
     }
+    /// A text of at most kInPlaceLength bytes, at an address where kInPlaceLength bytes can be read.
+    struct RoomyBytes {
+        const char* bytes;
+        std::size_t length;
+    };
+    /// Two word loads instead of a copy of varying length. Made where it stays: a copy of its fresh bytes
+    /// would wait for them to be stored.
+    explicit Text(RoomyBytes text) noexcept;
 
     std::string_view view() const;
     operator std::string_view() const { return view(); }
@@ -181,6 +190,24 @@ private:
     Text(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t length)
         : PayloadRef(kTag, chunk, offset, length) {}
 };
+
+inline Text::Text(RoomyBytes text) noexcept : PayloadRef(kTag) {
+    static_assert(std::endian::native == std::endian::little, "the first bytes of a word are its low ones");
+    static_assert(kInPlaceLength == 14, "two words, overlapping by two bytes, cover the text");
+    auto lowBytes = [](std::size_t count) {
+        return count >= sizeof(std::uint64_t) ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+    };
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, text.bytes, sizeof head);
+    std::memcpy(&tail, text.bytes + 6, sizeof tail);
+    // The bytes past the text are cleared, as equality of texts in place compares them all.
+    head &= lowBytes(text.length);
+    tail &= lowBytes(text.length > 6 ? text.length - 6 : 0);
+    form_ = static_cast<std::uint8_t>(text.length);
+    std::memcpy(rest_, &head, sizeof head);
+    std::memcpy(rest_ + 6, &tail, sizeof tail);
+}
 
 inline std::string operator+(std::string left, const Text& right) {
     return left.append(right.view());
@@ -333,6 +360,7 @@ public:
     Object(std::nullptr_t) noexcept : null_() {}
     Object(Number number) noexcept : number_(number) {}
     Object(Text text) noexcept : text_(std::move(text)) {}
+    explicit Object(Text::RoomyBytes text) noexcept : text_(text) {}
     Object(const std::string& text) : text_(text) {}
     Object(const char* text) : text_(text) {}
     Object(std::string_view text) : text_(text) {}

@@ -162,6 +162,28 @@ TEST(JSONSerializationReading, PartsOfADocumentOutliveItAndChangeApart) {
     EXPECT_EQ(*map.dictionary()->find("n")->array(), numbers);
 }
 
+// Short texts are read a word at a time past their end; what follows them in the document must not show.
+TEST(JSONSerializationReading, TextsOfEveryShortLengthReadAsTheStrictReaderReadsThem) {
+    std::string text = "[{";
+    for (std::size_t length = 0; length <= Text::kInPlaceLength + 2; ++length) {
+        std::string bytes(length, static_cast<char>('a' + length));
+        text += (length ? ",\"" : "\"") + bytes + "\":[\"" + bytes + "\",\"" + bytes + "z\"]";
+    }
+    text += "},\"\"]";
+    std::optional<Object> fast = read(text);
+    std::optional<Object> strict = JSONTextReader(text).read();
+    ASSERT_TRUE(fast);
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(*fast, *strict);
+    const Dictionary& map = *(*fast->array())[0].dictionary();
+    for (std::size_t length = 0; length <= Text::kInPlaceLength + 2; ++length) {
+        std::string bytes(length, static_cast<char>('a' + length));
+        const Object* found = map.find(bytes);
+        ASSERT_TRUE(found) << length;
+        EXPECT_EQ((*found->array())[0], Object(Text(bytes))) << length;
+    }
+}
+
 // Large enough for many pieces of memory and for lists that get one of their own.
 TEST(JSONSerializationReading, ALargeDocumentReadsAsTheStrictReaderReadsIt) {
     std::string text = "{\"items\":[";
