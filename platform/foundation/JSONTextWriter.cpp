@@ -33,9 +33,11 @@ constexpr std::array<char, 256> kEscapes = [] {
     return escapes;
 }();
 
+// The helpers of the hot loops are inlined whatever the compiler's budget says.
+
 // Whether one of the eight bytes of `word` is below 0x20, a quote or a backslash (exact for "any", which
 // is all the scan asks).
-bool needsEscape(std::uint64_t word) {
+[[gnu::always_inline]] inline bool needsEscape(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
     auto hasZeroByte = [](std::uint64_t value) { return (value - kOnes) & ~value & kHighs; };
@@ -44,7 +46,7 @@ bool needsEscape(std::uint64_t word) {
 }
 
 // The n < 8 bytes at `bytes` in the low bytes of a word, spaces (which need no escape) above them.
-std::uint64_t loadShort(const char* bytes, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t loadShort(const char* bytes, std::size_t n) {
     static_assert(std::endian::native == std::endian::little, "words are read least significant byte first");
     constexpr std::uint64_t kSpaces = 0x2020202020202020;
     std::uint64_t word = 0;

@@ -54,7 +54,7 @@ bool findFewDecimals(double magnitude, FewDecimals& found) {
     return true;
 }
 
-int digitCount(std::uint64_t value) {
+[[gnu::always_inline]] inline int digitCount(std::uint64_t value) {
     static constexpr std::uint64_t kPowers[] = {1,
                                                 10,
                                                 100,
@@ -103,7 +103,7 @@ int stripTrailingZeros(std::uint64_t& value) {
 }
 
 // Writes the `count` digits of `value` ending at first + count.
-void writeDigits(char* first, std::uint64_t value, int count) {
+[[gnu::always_inline]] inline void writeDigits(char* first, std::uint64_t value, int count) {
     char* last = first + count;
     while (value >= 100) {
         std::memcpy(last -= 2, kDigitPairs + 2 * (value % 100), 2);
