@@ -59,7 +59,11 @@ std::string_view tapeText(const std::uint8_t* strings, std::uint64_t word) {
 class TapeGraphBuilder {
 public:
     TapeGraphBuilder(const simdjson::dom::parser& parser, DocumentArena& arena)
-        : tape_(parser.doc.tape.get()), strings_(parser.doc.string_buf.get()), arena_(arena) {}
+        : tape_(parser.doc.tape.get()), strings_(parser.doc.string_buf.get()), arena_(arena) {
+        // Room for a usual document at once, so a small one is not read at the pace of growing vectors.
+        open_.reserve(16);
+        keys_.reserve(64);
+    }
 
     Object build() {
         Object root;
@@ -141,7 +145,7 @@ private:
         }
         DocumentArena::Place place = arena_.allocate(count * sizeof(Object), alignof(Object));
         new (slot) Object(Array::placedIn(place.chunk, place.offset, static_cast<std::uint32_t>(count)));
-        open_.push_back({reinterpret_cast<Object*>(place.address), nullptr, place, 0});
+        open_.emplace_back(reinterpret_cast<Object*>(place.address), nullptr, place, 0);
         return i;
     }
 
@@ -153,7 +157,7 @@ private:
         }
         DocumentArena::Place place = arena_.allocate(Dictionary::placedBytes(count), alignof(Object));
         new (slot) Object();
-        open_.push_back({Dictionary::placedValues(place.address), slot, place, keys_.size()});
+        open_.emplace_back(Dictionary::placedValues(place.address), slot, place, keys_.size());
         return i;
     }
 

@@ -32,12 +32,12 @@ class Object;
 class alignas(8) PayloadRef {
 public:
     PayloadRef(const PayloadRef& other) noexcept : tag_(other.tag_), form_(other.form_) {
-        std::memcpy(rest_, other.rest_, sizeof rest_);
+        copyRest(other);
         if (holdsBlock())
             owner()->retain();
     }
     PayloadRef(PayloadRef&& other) noexcept : tag_(other.tag_), form_(other.form_) {
-        std::memcpy(rest_, other.rest_, sizeof rest_);
+        copyRest(other);
         other.form_ = kInPlace;
         std::memset(other.rest_, 0, sizeof other.rest_);
     }
@@ -124,6 +124,14 @@ private:
     static constexpr std::size_t kOffsetAt = 0;
     static constexpr std::size_t kCountAt = 2;
     static constexpr std::size_t kPointerAt = 6;
+
+    // In the pieces a placed payload is made of, so that the bytes of a node just made reach its copy
+    // straight from the stores that made it, without waiting for them to land.
+    void copyRest(const PayloadRef& other) noexcept {
+        std::memcpy(rest_ + kOffsetAt, other.rest_ + kOffsetAt, kCountAt - kOffsetAt);
+        std::memcpy(rest_ + kCountAt, other.rest_ + kCountAt, kPointerAt - kCountAt);
+        std::memcpy(rest_ + kPointerAt, other.rest_ + kPointerAt, sizeof rest_ - kPointerAt);
+    }
 };
 
 /// An immutable text of the object graph, shared by copies: up to 14 bytes in place, a longer one in its
