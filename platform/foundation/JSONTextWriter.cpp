@@ -74,8 +74,9 @@ JSONTextWriter::JSONTextWriter(unsigned options)
 
 Data& JSONTextWriter::output() {
     out_.resize(used_);
-    // A list whose first items foretold far more than the rest wrote: give the room back.
-    if (out_.capacity() > 2 * used_ + kRoomAhead)
+    // A list whose first items foretold far more than the rest wrote: give the room back (doubling alone
+    // never leaves this much).
+    if (out_.capacity() > 4 * used_ + 2 * kRoomAhead)
         out_.shrink_to_fit();
     return out_;
 }
