@@ -92,6 +92,8 @@ private:
     // A list or map being filled: where its next node goes, and for a map the node that gets it once its
     // entries are all in, and where its keys start on the stack of keys.
     struct Container {
+        Container(Object* first, Object* map, DocumentArena::Place at, std::size_t keysFrom)
+            : next(first), owner(map), place(at), firstKey(keysFrom) {}
         Object* next;
         Object* owner;
         DocumentArena::Place place;
