@@ -181,7 +181,11 @@ public:
             return left.form_ == right.form_ && std::memcmp(left.rest_, right.rest_, sizeof left.rest_) == 0;
         return left.view() == right.view();
     }
-    friend bool operator==(const Text& left, std::string_view right) { return left.view() == right; }
+    friend bool operator==(const Text& left, std::string_view right) {
+        if (left.form_ < kInArena)
+            return left.form_ == right.size() && sameShortBytes(left.rest_, right.data(), right.size());
+        return left.view() == right;
+    }
     friend bool operator==(const Text& left, const char* right) { return left.view() == right; }
     friend bool operator==(const Text& left, const std::string& right) { return left.view() == right; }
     friend std::strong_ordering operator<=>(const Text& left, const Text& right) {
@@ -195,6 +199,26 @@ public:
 private:
     static constexpr std::uint8_t kTag = 2;
     explicit Text(SharedBlock* block) : PayloadRef(kTag, block) {}
+    // Compares `length` bytes (at most 16) in two overlapping loads a side, where a call to compare them
+    // would cost more than the comparison: keys are matched against key lists this way.
+    static bool sameShortBytes(const unsigned char* left, const char* right, std::size_t length) {
+        if (length >= 8)
+            return ((loaded<std::uint64_t>(left) ^ loaded<std::uint64_t>(right)) |
+                    (loaded<std::uint64_t>(left + length - 8) ^ loaded<std::uint64_t>(right + length - 8))) ==
+                   0;
+        if (length >= 4)
+            return ((loaded<std::uint32_t>(left) ^ loaded<std::uint32_t>(right)) |
+                    (loaded<std::uint32_t>(left + length - 4) ^ loaded<std::uint32_t>(right + length - 4))) ==
+                   0;
+        return length == 0 || (left[0] == static_cast<unsigned char>(right[0]) &&
+                               left[length / 2] == static_cast<unsigned char>(right[length / 2]) &&
+                               left[length - 1] == static_cast<unsigned char>(right[length - 1]));
+    }
+    template <typename Word> static Word loaded(const void* bytes) {
+        Word word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
     Text(ArenaChunk* chunk, std::uint32_t offset, std::uint32_t length)
         : PayloadRef(kTag, chunk, offset, length) {}
 };

@@ -76,6 +76,22 @@ TEST(KeyListSharing, MapsWithTheSameKeysShareThemAndStillFindTheirOwnValues) {
     }
 }
 
+TEST(KeyListSharing, AKeyDifferingInAnyOneByteIsAnotherKey) {
+    for (std::size_t length = 0; length <= Text::kInPlaceLength + 2; ++length) {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += static_cast<char>('a' + i);
+        const Text key(bytes);
+        EXPECT_TRUE(key == std::string_view(bytes)) << length;
+        EXPECT_FALSE(key == std::string_view(bytes + "z")) << length;
+        for (std::size_t changed = 0; changed < length; ++changed) {
+            std::string other = bytes;
+            other[changed] = '#';
+            EXPECT_FALSE(key == std::string_view(other)) << length << " " << changed;
+        }
+    }
+}
+
 TEST(KeyListSharing, ListsOfOneCountStayApartWhenMoreOfThemAlternateThanAreKept) {
     std::string text = "[";
     for (int round = 0; round < 3; ++round) {
