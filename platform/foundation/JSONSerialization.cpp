@@ -60,9 +60,10 @@ class TapeGraphBuilder {
 public:
     TapeGraphBuilder(const simdjson::dom::parser& parser, DocumentArena& arena)
         : tape_(parser.doc.tape.get()), strings_(parser.doc.string_buf.get()), arena_(arena) {
-        // Room for a usual document at once, so a small one is not read at the pace of growing vectors.
+        // Room for a usual document at once, so a small one is not read at the pace of growing vectors; the
+        // stack of keys keeps its room from one document to the next.
         open_.reserve(16);
-        keys_.reserve(64);
+        keys_.clear();
     }
 
     Object build() {
@@ -221,7 +222,11 @@ private:
     DocumentArena& arena_;
     std::vector<Container> open_;
     KeyListCache lists_{arena_};
-    std::vector<std::string_view> keys_;
+    static std::vector<std::string_view>& keyStack() {
+        thread_local std::vector<std::string_view> keys;
+        return keys;
+    }
+    std::vector<std::string_view>& keys_ = keyStack();
 };
 
 // The keys of the map that opens at `start` on the tape, in their order; a list or map under a key is passed
@@ -260,9 +265,12 @@ std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enoug
     const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
     // The builder takes a map's key list once its values are in, so the lists are met here at each map's
     // end, in the same order, and the sizer shares exactly what the builder will.
-    KeyListSizer lists;
-    std::vector<std::size_t> openMaps;
-    std::vector<std::string_view> keys;
+    // The sizer's room is kept by each thread from one document to the next, as its parser is.
+    thread_local KeyListSizer lists;
+    thread_local std::vector<std::size_t> openMaps;
+    thread_local std::vector<std::string_view> keys;
+    lists.clear();
+    openMaps.clear();
     std::size_t bytes = 0;
     // Keys live in key lists: the walk meets them again as texts, and must not count them twice.
     std::size_t keyBytes = 0;

@@ -19,13 +19,18 @@ std::size_t KeyList::bytesFor(std::size_t count, std::size_t readCount) {
 }
 
 std::size_t KeyList::madeBytes(std::span<const std::string_view> keys) {
+    std::size_t bytes = 0;
+    if (keys.size() <= kScannedSize && !hasRepeatedKey(keys.data(), keys.size())) {
+        for (std::string_view key : keys)
+            bytes += Text::placedBytes(key.size());
+        return bytes + bytesFor(keys.size(), keys.size());
+    }
     std::vector<std::string_view> distinct(keys.begin(), keys.end());
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::size_t bytes = bytesFor(distinct.size(), keys.size());
     for (std::string_view key : distinct)
         bytes += Text::placedBytes(key.size());
-    return bytes;
+    return bytes + bytesFor(distinct.size(), keys.size());
 }
 
 KeyList* KeyList::place(DocumentArena& arena, std::size_t count, std::size_t readCount) {
@@ -161,8 +166,15 @@ const KeyList* KeyListCache::listFor(std::span<const std::string_view> keys) {
 std::size_t KeyListSizer::bytesFor(std::span<const std::string_view> keys) {
     if (recent_.find(keys))
         return 0;
-    recent_.add(keys.size(), &seen_.emplace_back(Seen{{keys.begin(), keys.end()}}));
+    recent_.add(keys.size(), &seen_.emplace_back(Seen{&keys_, keys_.size(), keys.size()}));
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
     return KeyList::madeBytes(keys);
+}
+
+void KeyListSizer::clear() {
+    keys_.clear();
+    seen_.clear();
+    recent_ = {};
 }
 
 } // namespace foundation

@@ -117,15 +117,21 @@ class KeyListSizer {
 public:
     /// What the list of a map with `keys` as read adds: nothing when an earlier map's list is shared.
     std::size_t bytesFor(std::span<const std::string_view> keys);
+    /// Forgets the lists seen, keeping the room they took, for the next document.
+    void clear();
 
 private:
     struct Seen {
-        std::vector<std::string_view> keys;
+        const std::vector<std::string_view>* pool;
+        std::size_t first;
+        std::size_t count;
         bool matches(std::span<const std::string_view> others) const {
-            return std::equal(keys.begin(), keys.end(), others.begin(), others.end());
+            return others.size() == count && std::equal(others.begin(), others.end(),
+                                                        pool->begin() + static_cast<std::ptrdiff_t>(first));
         }
     };
 
+    std::vector<std::string_view> keys_;
     std::deque<Seen> seen_;
     RecentKeyLists<Seen> recent_;
 };
