@@ -9,9 +9,6 @@
 
 namespace foundation {
 
-Number Number::withBool(bool value) {
-    return {Encoding::Char, std::int64_t{value ? 1 : 0}};
-}
 Number Number::withChar(std::int8_t value) {
     return {Encoding::Char, std::int64_t{value}};
 }
@@ -30,12 +27,6 @@ Number Number::withInt(std::int32_t value) {
 Number Number::withUnsignedInt(std::uint32_t value) {
     return {Encoding::UnsignedInt, std::uint64_t{value}};
 }
-Number Number::withLongLong(std::int64_t value) {
-    return {Encoding::LongLong, value};
-}
-Number Number::withUnsignedLongLong(std::uint64_t value) {
-    return {Encoding::UnsignedLongLong, value};
-}
 Number Number::withInteger(std::int64_t value) {
     return {Encoding::LongLong, value};
 }
@@ -44,9 +35,6 @@ Number Number::withUnsignedInteger(std::uint64_t value) {
 }
 Number Number::withFloat(float value) {
     return {Encoding::Float, double{value}};
-}
-Number Number::withDouble(double value) {
-    return {Encoding::Double, value};
 }
 
 const char* Number::objCType() const {

@@ -30,21 +30,22 @@ public:
 
     Number() : Number(Encoding::Int, std::int64_t{0}) {}
 
-    static Number withBool(bool value);
+    // Inline, as a document reader makes one per number it meets.
+    static Number withBool(bool value) { return {Encoding::Char, std::int64_t{value ? 1 : 0}}; }
     static Number withChar(std::int8_t value);
     static Number withUnsignedChar(std::uint8_t value);
     static Number withShort(std::int16_t value);
     static Number withUnsignedShort(std::uint16_t value);
     static Number withInt(std::int32_t value);
     static Number withUnsignedInt(std::uint32_t value);
-    static Number withLongLong(std::int64_t value);
-    static Number withUnsignedLongLong(std::uint64_t value);
+    static Number withLongLong(std::int64_t value) { return {Encoding::LongLong, value}; }
+    static Number withUnsignedLongLong(std::uint64_t value) { return {Encoding::UnsignedLongLong, value}; }
     /// The platform word (64 bits on this host).
     static Number withInteger(std::int64_t value);
     static Number withUnsignedInteger(std::uint64_t value);
     static Number withUnsignedLong(std::uint64_t value) { return withUnsignedInteger(value); }
     static Number withFloat(float value);
-    static Number withDouble(double value);
+    static Number withDouble(double value) { return {Encoding::Double, value}; }
 
     Encoding encoding() const { return encoding_; }
     /// The encoding as a NUL-terminated one-letter text.
