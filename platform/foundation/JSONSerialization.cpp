@@ -47,6 +47,29 @@ simdjson::dom::parser* reusedParser() {
     return parser.get();
 }
 
+// The tape counts the children of a list or map up to this; beyond it they must be counted.
+constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
+
+char tapeType(std::uint64_t word) {
+    return static_cast<char>(word >> 56);
+}
+
+// The index just past the value whose first word is at `i`: a list or map ends where its first word says, a
+// number takes the next word too.
+std::size_t pastTapeValue(const std::uint64_t* tape, std::size_t i) {
+    switch (tapeType(tape[i])) {
+    case '[':
+    case '{':
+        return static_cast<std::uint32_t>(tape[i]);
+    case 'l':
+    case 'u':
+    case 'd':
+        return i + 2;
+    default:
+        return i + 1;
+    }
+}
+
 std::string_view tapeText(const std::uint8_t* strings, std::uint64_t word) {
     const std::uint8_t* at = strings + (word & simdjson::internal::JSON_VALUE_MASK);
     std::uint32_t length;
@@ -101,7 +124,7 @@ private:
         std::size_t firstKey;
     };
 
-    char typeAt(std::size_t i) const { return static_cast<char>(tape_[i] >> 56); }
+    char typeAt(std::size_t i) const { return tapeType(tape_[i]); }
     std::uint64_t payloadAt(std::size_t i) const { return tape_[i] & simdjson::internal::JSON_VALUE_MASK; }
     // The index just past the word that closes the list or map opening at `i`.
     std::size_t pastCloseOf(std::size_t i) const { return static_cast<std::uint32_t>(tape_[i]); }
@@ -184,22 +207,8 @@ private:
         const std::size_t close = pastCloseOf(i) - 1;
         count = 0;
         for (std::size_t child = i + 1; child < close; ++count)
-            child = nextSibling(child);
+            child = pastTapeValue(tape_, child);
         return typeAt(i) == '{' ? count / 2 : count;
-    }
-
-    std::size_t nextSibling(std::size_t i) const {
-        switch (typeAt(i)) {
-        case '[':
-        case '{':
-            return pastCloseOf(i);
-        case 'l':
-        case 'u':
-        case 'd':
-            return i + 2;
-        default:
-            return i + 1;
-        }
     }
 
     std::string_view textAt(std::size_t i) const { return tapeText(strings_, tape_[i]); }
@@ -214,8 +223,6 @@ private:
         else
             new (slot) Object(Text::placedCopy(arena_, bytes));
     }
-
-    static constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
 
     const std::uint64_t* tape_;
     const std::uint8_t* strings_;
@@ -234,24 +241,8 @@ private:
 void tapeKeys(const std::uint64_t* tape, const std::uint8_t* strings, std::size_t start,
               std::vector<std::string_view>& keys) {
     keys.clear();
-    for (std::size_t i = start + 1; static_cast<char>(tape[i] >> 56) != '}';) {
+    for (std::size_t i = start + 1; tapeType(tape[i]) != '}'; i = pastTapeValue(tape, i + 1))
         keys.push_back(tapeText(strings, tape[i]));
-        const std::uint64_t value = tape[i + 1];
-        switch (static_cast<char>(value >> 56)) {
-        case '[':
-        case '{':
-            i = static_cast<std::uint32_t>(value);
-            break;
-        case 'l':
-        case 'u':
-        case 'd':
-            i += 3;
-            break;
-        default:
-            i += 2;
-            break;
-        }
-    }
 }
 
 // The bytes the graph of the parsed document takes in an arena, read off the parser's tape: a node per list
@@ -261,7 +252,6 @@ void tapeKeys(const std::uint64_t* tape, const std::uint8_t* strings, std::size_
 std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enough) {
     const std::uint64_t* tape = parser.doc.tape.get();
     const std::uint8_t* strings = parser.doc.string_buf.get();
-    constexpr std::uint64_t kSaturatedCount = 0xFFFFFF;
     const std::size_t end = tape[0] & simdjson::internal::JSON_VALUE_MASK;
     // The builder takes a map's key list once its values are in, so the lists are met here at each map's
     // end, in the same order, and the sizer shares exactly what the builder will.
@@ -276,13 +266,13 @@ std::size_t arenaBytesFor(const simdjson::dom::parser& parser, std::size_t enoug
     std::size_t keyBytes = 0;
     for (std::size_t i = 1; i < end && bytes < enough + keyBytes; ++i) {
         const std::uint64_t word = tape[i];
-        switch (static_cast<char>(word >> 56)) {
+        switch (tapeType(word)) {
         case '[':
         case '{': {
             const std::uint64_t count = (word >> 32) & kSaturatedCount;
             if (count == kSaturatedCount)
                 return enough;
-            if (static_cast<char>(word >> 56) == '[') {
+            if (tapeType(word) == '[') {
                 bytes += count * sizeof(Object);
                 break;
             }
